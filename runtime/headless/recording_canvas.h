@@ -1,0 +1,46 @@
+#pragma once
+// A canvas that keeps every call of the current and of the last finished frame, for tests.
+#include <string>
+#include <vector>
+
+#include "runtime/canvas.h"
+
+namespace rt {
+
+struct DrawCall {
+  enum Kind { Sprite, Text, Rect, Image } kind = Sprite;
+  DrawState state;  // the drawing state at the time of the call
+  std::string what;  // sprite name or text
+  int frame = 0;
+  double x = 0, y = 0, x2 = 0, y2 = 0;
+  double xscale = 1, yscale = 1, angle = 0, alpha = 1;
+  bool outline = false;
+  ImageId image = -1;
+};
+
+class RecordingCanvas : public Canvas {
+ public:
+  void begin_frame(int room_w, int room_h) override;
+  void end_frame() override;
+  void sprite(const SpriteDraw& d) override;
+  void text(double x, double y, const std::string& s, double angle, double scale) override;
+  void rect(double x1, double y1, double x2, double y2, bool outline) override;
+  void image(ImageId id, double x, double y) override;
+  bool capture_png(const std::string& path) override;
+  ImageId load_png(const std::string& path) override;
+  void free_image(ImageId id) override;
+
+  const std::vector<DrawCall>& last_frame() const { return shown_; }
+  std::vector<DrawCall> texts(const std::string& s) const;  // calls of the last frame drawing s
+  std::vector<DrawCall> sprites(const std::string& name) const;
+  std::vector<std::string> captures;  // paths captured
+  std::vector<std::string> loads;     // paths loaded
+  int images_held = 0;
+  bool fail_capture = false;
+
+ private:
+  std::vector<DrawCall> current_, shown_;
+  int next_image_ = 1;
+};
+
+}  // namespace rt

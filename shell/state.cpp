@@ -1,0 +1,10 @@
+#include "shell/state.h"
+
+namespace velmo {
+
+SharedState& state() {
+  static SharedState s;
+  return s;
+}
+
+}  // namespace velmo

@@ -1,0 +1,66 @@
+#include "tests/harness.h"
+
+#include "shell/install.h"
+
+namespace test {
+
+const rt::AssetManifest& baked_assets() {
+  static rt::AssetManifest m = [] {
+    rt::AssetManifest a;
+    a.load(std::string(VELMO_ASSET_DIR) + "/manifest.txt");
+    return a;
+  }();
+  return m;
+}
+
+Headless::Headless(std::uint64_t seed)
+    : game(rt::Backends{&canvas, &audio, &store, &ads, &baked_assets(), [seed] { return seed; }}) {}
+
+void Headless::frames(int n) {
+  for (int i = 0; i < n; ++i) game.frame();
+}
+
+rt::Instance* Headless::nth(const std::string& type, int k) const {
+  auto v = game.instances(type);
+  return k < int(v.size()) ? v[k] : nullptr;
+}
+
+static void centre(const rt::Instance* i, double& x, double& y) {
+  rt::BBox b = i->box();
+  x = (b.left + b.right) / 2;
+  y = (b.top + b.bottom) / 2;
+}
+
+void Headless::press(const std::string& type, int k) {
+  rt::Instance* i = nth(type, k);
+  ASSERT_NE(i, nullptr) << "no instance " << k << " of " << type;
+  double x, y;
+  centre(i, x, y);
+  game.queue_press(x, y);
+}
+
+void Headless::release(const std::string& type, int k) {
+  rt::Instance* i = nth(type, k);
+  ASSERT_NE(i, nullptr) << "no instance " << k << " of " << type;
+  double x, y;
+  centre(i, x, y);
+  game.queue_release(x, y);
+}
+
+void Headless::tap(const std::string& type, int k) {
+  rt::Instance* i = nth(type, k);
+  ASSERT_NE(i, nullptr) << "no instance " << k << " of " << type;
+  double x, y;
+  centre(i, x, y);
+  game.queue_press(x, y);
+  game.frame();
+  game.queue_release(x, y);
+  game.frame();
+}
+
+GameFixture::GameFixture(const std::string& room, std::uint64_t seed) : Headless(seed) {
+  velmo::install_game(game);
+  game.start(room);
+}
+
+}  // namespace test
