@@ -1,0 +1,278 @@
+// The INI document: what is written comes back, and no file can crash the reader.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "runtime/storage.h"
+
+namespace {
+
+rt::IniDocument reread(const rt::IniDocument& doc) { return rt::IniDocument::parse(doc.serialise()); }
+
+TEST(IniReals, WholeNumbersAreWrittenWithoutDecimals) {
+  struct Case {
+    double v;
+    const char* text;
+  };
+  for (const Case& c : {Case{40, "k=40\n"}, Case{-3, "k=-3\n"}, Case{0, "k=0\n"}, Case{-0.0, "k=0\n"},
+                        Case{113, "k=113\n"}, Case{1000000, "k=1000000\n"}, Case{123456789012345, "k=123456789012345\n"}}) {
+    rt::IniDocument doc;
+    doc.write_real("dato1", "k", c.v);
+    EXPECT_EQ(doc.serialise(), std::string("[dato1]\n") + c.text) << c.v;
+    EXPECT_EQ(reread(doc).read_real("dato1", "k", -99), c.v);
+  }
+}
+
+TEST(IniReals, OtherRealsRoundTripExactly) {
+  for (double v : {0.1, -2.5, 1.0 / 3.0, 3.141592653589793, 1e-300, 1e300, 123456789.123456789, -1e20,
+                   std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max()}) {
+    rt::IniDocument doc;
+    doc.write_real("s", "k", v);
+    EXPECT_EQ(reread(doc).read_real("s", "k", -99), v) << doc.serialise();
+  }
+  rt::IniDocument doc;
+  doc.write_real("s", "k", 0.1);
+  EXPECT_EQ(doc.serialise(), "[s]\nk=0.1\n");  // the shortest text that round-trips
+}
+
+TEST(IniStrings, EverySpecialCharacterRoundTrips) {
+  const std::string all_bytes = [] {
+    std::string s;
+    for (int c = 1; c < 256; ++c) s += char(c);
+    return s;
+  }();
+  const std::string cases[] = {
+      "",
+      "A",
+      "Velmo",
+      "José Ñandú",
+      "a\\b",
+      "say \"hi\"",
+      "a=b",
+      "x;comment",
+      "[dato2]",
+      "]",
+      "line1\nline2",
+      "cr\rlf\r\n",
+      "tab\there",
+      std::string("nul\0inside", 10),
+      "\x7f",
+      "\\x41",  // looks like an escape but must stay literal
+      "  padded  ",
+      "\"",
+      "\nevil=1\n[dato2]\ncara=5",
+      all_bytes,
+  };
+  for (const std::string& v : cases) {
+    rt::IniDocument doc;
+    doc.write_string("dato1", "nombre0", v);
+    doc.write_real("dato1", "Score", 7);
+    std::string text = doc.serialise();
+    rt::IniDocument back = rt::IniDocument::parse(text);
+    EXPECT_EQ(back.read_string("dato1", "nombre0", "fallback"), v) << text;
+    EXPECT_EQ(back.read_real("dato1", "Score", -1), 7) << text;
+    EXPECT_FALSE(back.has("dato1", "evil"));
+    EXPECT_FALSE(back.has("dato2", "cara"));
+    // One header and two key lines: no value can add a line.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+    for (char ch : text) {
+      auto u = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(ch == '\n' || (u >= 0x20 && u != 0x7F)) << "control byte " << int(u) << " in " << text;
+    }
+  }
+}
+
+TEST(IniStrings, EmptyStringIsStoredNotMissing) {
+  rt::IniDocument doc;
+  doc.write_string("dato1", "nombre3", "");
+  EXPECT_EQ(doc.serialise(), "[dato1]\nnombre3=\"\"\n");
+  rt::IniDocument back = reread(doc);
+  EXPECT_TRUE(back.has("dato1", "nombre3"));
+  EXPECT_EQ(back.read_string("dato1", "nombre3", "Z"), "");
+}
+
+TEST(IniStrings, SpecialCharactersInSectionAndKeyNamesRoundTrip) {
+  for (std::string name : {"a=b", "[x]", "#hash", ";semi", " edge ", "in side", "new\nline", "Juan Pérez"}) {
+    rt::IniDocument doc;
+    doc.write_string(name, name, "v");
+    doc.write_real("dato1", "Score", 3);
+    rt::IniDocument back = reread(doc);
+    EXPECT_EQ(back.read_string(name, name, "missing"), "v") << doc.serialise();
+    EXPECT_EQ(back.read_real("dato1", "Score", -1), 3) << doc.serialise();
+  }
+}
+
+TEST(IniReads, RealOfAStringValue) {
+  rt::IniDocument doc = rt::IniDocument::parse("[s]\nnum=\"12.5\"\nword=\"doce\"\nempty=\"\"\nlead=\" 3 \"\n");
+  EXPECT_EQ(doc.read_real("s", "num", -1), 12.5);
+  EXPECT_EQ(doc.read_real("s", "word", -1), -1);
+  EXPECT_EQ(doc.read_real("s", "empty", -1), -1);
+  EXPECT_EQ(doc.read_real("s", "lead", -1), 3);
+}
+
+TEST(IniReads, StringOfANumberIsItsText) {
+  rt::IniDocument doc;
+  doc.write_real("s", "k", 40);
+  EXPECT_EQ(doc.read_string("s", "k", "x"), "40");
+}
+
+TEST(IniReads, MissingSectionOrKeyGivesTheFallback) {
+  rt::IniDocument doc = rt::IniDocument::parse("[dato1]\nScore=5\n");
+  EXPECT_EQ(doc.read_real("dato1", "Scor", 9), 9);
+  EXPECT_EQ(doc.read_real("dato2", "Score", 9), 9);
+  EXPECT_EQ(doc.read_string("dato1", "nombre0", "Q"), "Q");
+}
+
+TEST(IniReads, NamesAreCaseSensitive) {
+  rt::IniDocument doc = rt::IniDocument::parse("[dato4]\nfa12=7\nFa12=8\n[Dato4]\nfa12=9\n");
+  EXPECT_EQ(doc.read_real("dato4", "fa12", -1), 7);
+  EXPECT_EQ(doc.read_real("dato4", "Fa12", -1), 8);
+  EXPECT_EQ(doc.read_real("Dato4", "fa12", -1), 9);
+  EXPECT_EQ(doc.read_real("DATO4", "fa12", -1), -1);
+}
+
+TEST(IniOrder, SectionsAndKeysKeepTheirFirstWrittenOrder) {
+  rt::IniDocument doc;
+  doc.write_real("dato2", "cara", 1);
+  doc.write_real("dato1", "nivel", 2);
+  doc.write_real("dato2", "ojos", 3);
+  doc.write_real("dato1", "Score", 4);
+  doc.write_real("dato2", "cara", 5);  // rewriting keeps the place
+  EXPECT_EQ(doc.serialise(), "[dato2]\ncara=5\nojos=3\n[dato1]\nnivel=2\nScore=4\n");
+  EXPECT_EQ(reread(doc).serialise(), doc.serialise());
+}
+
+TEST(IniOrder, EditingAParsedFileKeepsItsOtherKeys) {
+  rt::IniDocument doc = rt::IniDocument::parse("[dato3]\nsol1=37\nsol2=0\n[dato1]\nScore=37\n");
+  doc.write_real("dato3", "rit1", 12);
+  doc.write_real("dato1", "Score", 49);
+  EXPECT_EQ(doc.serialise(), "[dato3]\nsol1=37\nsol2=0\nrit1=12\n[dato1]\nScore=49\n");
+}
+
+TEST(IniOrder, KeysWithoutASectionAreKept) {
+  rt::IniDocument doc;
+  doc.write_real("dato1", "a", 1);
+  doc.write_real("", "b", 2);
+  rt::IniDocument back = reread(doc);
+  EXPECT_EQ(back.read_real("", "b", -1), 2);
+  EXPECT_EQ(back.read_real("dato1", "b", -1), -1);
+}
+
+TEST(IniParse, HandWrittenFilesAreRead) {
+  rt::IniDocument doc = rt::IniDocument::parse(
+      "; made by hand\r\n"
+      "# another comment\r\n"
+      "\r\n"
+      "  [ dato1 ]  \r\n"  // the name is what stands between the brackets
+      "[dato1]\r\n"
+      "  Score = 37  \r\n"
+      "nombre0 = \"A\"  ; trailing comment\r\n"
+      "marcador=12 ; points\r\n"
+      "plus=+4\r\n");
+  EXPECT_EQ(doc.read_real("dato1", "Score", -1), 37);
+  EXPECT_EQ(doc.read_string("dato1", "nombre0", "?"), "A");
+  EXPECT_EQ(doc.read_real("dato1", "marcador", -1), 12);
+  EXPECT_EQ(doc.read_real("dato1", "plus", -1), 4);
+}
+
+TEST(IniParse, BadEscapesStayLiteral) {
+  rt::IniDocument doc = rt::IniDocument::parse("[s]\nk=\"\\x\\xZZ\\x4\\\"\n");
+  EXPECT_EQ(doc.read_string("s", "k", "?"), "\\x\\xZZ\\x4\\");
+  EXPECT_EQ(reread(doc).read_string("s", "k", "?"), "\\x\\xZZ\\x4\\");
+}
+
+TEST(IniParse, LaterDuplicateWins) {
+  rt::IniDocument doc = rt::IniDocument::parse("[s]\nk=1\nk=2\n[t]\n[s]\nk=3\nj=4\n");
+  EXPECT_EQ(doc.read_real("s", "k", -1), 3);
+  EXPECT_EQ(doc.read_real("s", "j", -1), 4);
+}
+
+TEST(IniParse, GarbledInputNeverCrashesAndFallsBack) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"only newlines", "\n\n\r\n"},
+      {"no equals", "[dato1]\nScore\n"},
+      {"empty key", "[dato1]\n=5\n"},
+      {"unclosed header", "[dato1\nScore=5\n"},
+      {"lone bracket", "[\nScore=5\n"},
+      {"truncated string", "[dato1]\nnombre0=\"Ju"},
+      {"truncated header", "[dat"},
+      {"not a number", "[dato1]\nScore=cinco\n"},
+      {"number with junk", "[dato1]\nScore=5abc\n"},
+      {"nan", "[dato1]\nScore=nan\n"},
+      {"infinity", "[dato1]\nScore=inf\n"},
+      {"huge exponent", "[dato1]\nScore=1e999999\n"},
+      {"decimal comma", "[dato1]\nScore=3,5\n"},
+      {"binary", std::string("\0\xff\xfe[\x01=\x02\n\x80\x81=\"\0", 13)},
+      {"very long line", std::string(100000, '[') + "\n" + std::string(100000, '=')},
+  };
+  for (const Case& c : cases) {
+    rt::IniDocument doc = rt::IniDocument::parse(c.text);
+    EXPECT_EQ(doc.read_real("dato1", "Score", 77), 77) << c.what;
+    EXPECT_EQ(doc.read_string("dato1", "nombre0", "fb"), "fb") << c.what;
+    rt::IniDocument again = reread(doc);  // whatever survived is written back in a form that reads the same
+    EXPECT_EQ(again.serialise(), doc.serialise()) << c.what;
+  }
+}
+
+TEST(IniParse, GoodLinesAroundGarbageSurvive) {
+  rt::IniDocument doc = rt::IniDocument::parse(
+      "[dato1]\nScore=37\n\x01\x02garbage\n[broken\nScore=99\ncara=2\n[dato2]\ncara=4\nnombre0=\"cut");
+  EXPECT_EQ(doc.read_real("dato1", "Score", -1), 37);  // the key under the broken header is not filed here
+  EXPECT_EQ(doc.read_real("dato1", "cara", -1), -1);
+  EXPECT_EQ(doc.read_real("dato2", "cara", -1), 4);
+  EXPECT_FALSE(doc.has("dato2", "nombre0"));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// IniFile over a store
+
+TEST(IniFile, WritesOnlyWhenSomethingWasWritten) {
+  rt::MemoryStore store;
+  { rt::IniFile f(store, "estadisticas.ini"); EXPECT_EQ(f.read_real("dato1", "Score", 3), 3); }
+  EXPECT_FALSE(store.exists("estadisticas.ini"));  // a load with no file must not create one
+  {
+    rt::IniFile f(store, "estadisticas.ini");
+    f.write_real("dato1", "Score", 37);
+  }  // the destructor closes
+  EXPECT_EQ(store.files["estadisticas.ini"], "[dato1]\nScore=37\n");
+}
+
+TEST(IniFile, KeepsKeysItDidNotWrite) {
+  rt::MemoryStore store;
+  store.files["estadisticas.ini"] = "[dato2]\ncara=3\n[dato1]\nScore=10\n";
+  rt::IniFile f(store, "estadisticas.ini");
+  EXPECT_EQ(f.read_real("dato2", "cara", -1), 3);
+  f.write_real("dato1", "Score", 20);
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(store.files["estadisticas.ini"], "[dato2]\ncara=3\n[dato1]\nScore=20\n");
+}
+
+TEST(IniFile, FailedCloseLeavesTheOldFileAndReportsIt) {
+  rt::MemoryStore store;
+  store.files["estadisticas.ini"] = "[dato1]\nScore=10\n";
+  store.fail_writes = true;
+  rt::IniFile f(store, "estadisticas.ini");
+  f.write_real("dato1", "Score", 20);
+  EXPECT_FALSE(f.close());
+  EXPECT_EQ(store.files["estadisticas.ini"], "[dato1]\nScore=10\n");
+}
+
+TEST(IniFile, CloseTwiceWritesOnce) {
+  rt::MemoryStore store;
+  rt::IniFile f(store, "estadisticas.ini");
+  f.write_real("dato1", "Score", 1);
+  EXPECT_TRUE(f.close());
+  store.files["estadisticas.ini"] = "changed elsewhere";
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(store.files["estadisticas.ini"], "changed elsewhere");
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+// Files on disk: names stay inside the data directory and a failed write never damages the old file.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/sprites.h"
+#include "runtime/storage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "velmo-store-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    root = tmpl;
+  }
+  void TearDown() override {
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(root);
+  }
+  // Everything in a directory except the listed file: leftovers of a write.
+  static int other_files(const fs::path& dir, const std::string& keep) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename() != keep) ++n;
+    return n;
+  }
+  static std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  fs::path root;
+};
+
+using DiskStoreTest = TempDir;
+
+TEST_F(DiskStoreTest, CreatesTheDirectoryOnFirstWrite) {
+  rt::DiskStore store((root / "a" / "velmo").string());
+  EXPECT_FALSE(store.exists("estadisticas.ini"));
+  EXPECT_EQ(store.read("estadisticas.ini"), std::nullopt);
+  EXPECT_FALSE(fs::exists(root / "a"));  // reading creates nothing
+  ASSERT_TRUE(store.write("estadisticas.ini", "[dato1]\nScore=3\n"));
+  EXPECT_TRUE(store.exists("estadisticas.ini"));
+  EXPECT_EQ(store.read("estadisticas.ini"), "[dato1]\nScore=3\n");
+  EXPECT_EQ(store.path("estadisticas.ini"), (root / "a" / "velmo" / "estadisticas.ini").string());
+  EXPECT_EQ(other_files(root / "a" / "velmo", "estadisticas.ini"), 0);
+}
+
+TEST_F(DiskStoreTest, ReplacesWholeFilesIncludingBinaryAndEmpty) {
+  rt::DiskStore store(root.string());
+  const std::string binary("\0\x01\xff\r\n", 5);
+  ASSERT_TRUE(store.write("f", std::string(100000, 'x')));
+  ASSERT_TRUE(store.write("f", binary));
+  EXPECT_EQ(store.read("f"), binary);
+  ASSERT_TRUE(store.write("f", ""));
+  EXPECT_EQ(store.read("f"), "");
+  EXPECT_TRUE(store.exists("f"));
+}
+
+TEST_F(DiskStoreTest, RefusesNamesThatAreNotPlainFileNames) {
+  rt::DiskStore store((root / "data").string());
+  ASSERT_TRUE(fs::create_directory(root / "data"));
+  std::ofstream(root / "outside.ini") << "secret";
+  for (const std::string& name : std::vector<std::string>{"", ".", "..", "../outside.ini", "a/b", "/etc/passwd", "..\\outside.ini", "a\\b",
+                           std::string("a\0b", 3), "sub/"}) {
+    EXPECT_FALSE(store.write(name, "x")) << name;
+    EXPECT_FALSE(store.exists(name)) << name;
+    EXPECT_EQ(store.read(name), std::nullopt) << name;
+    EXPECT_EQ(store.path(name), "") << name;
+  }
+  EXPECT_EQ(slurp(root / "outside.ini"), "secret");
+  EXPECT_EQ(other_files(root / "data", ""), 0);
+  // Dots inside a name are fine.
+  EXPECT_TRUE(store.write("..hidden.ini", "ok"));
+  EXPECT_TRUE(store.write("pausa.png", "ok"));
+}
+
+TEST_F(DiskStoreTest, ADirectoryIsNotAFile) {
+  rt::DiskStore store(root.string());
+  fs::create_directory(root / "estadisticas.ini");
+  EXPECT_FALSE(store.exists("estadisticas.ini"));
+  EXPECT_EQ(store.read("estadisticas.ini"), std::nullopt);
+  EXPECT_FALSE(store.write("estadisticas.ini", "x"));  // the rename fails: the temporary file must go
+  EXPECT_EQ(other_files(root, "estadisticas.ini"), 0);
+}
+
+TEST_F(DiskStoreTest, LeftoverOfAnInterruptedWriteDoesNotDisturb) {
+  rt::DiskStore store(root.string());
+  ASSERT_TRUE(store.write("estadisticas.ini", "old"));
+  // What a crash between creating the temporary file and renaming it leaves behind.
+  std::ofstream(root / ".estadisticas.ini.tmp-ABC123") << "half-writ";
+  EXPECT_EQ(store.read("estadisticas.ini"), "old");
+  ASSERT_TRUE(store.write("estadisticas.ini", "new"));
+  EXPECT_EQ(store.read("estadisticas.ini"), "new");
+}
+
+// The write is cut off half-way by the file size limit (as a full disk would), whoever runs the test.
+TEST_F(DiskStoreTest, WriteCutOffHalfWayKeepsTheOldFileWhole) {
+  rt::DiskStore store(root.string());
+  const std::string old_content = "[dato1]\nScore=37\n";
+  ASSERT_TRUE(store.write("estadisticas.ini", old_content));
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool ok = store.write("estadisticas.ini", std::string(1 << 20, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(slurp(root / "estadisticas.ini"), old_content);
+  EXPECT_EQ(other_files(root, "estadisticas.ini"), 0);
+}
+
+TEST_F(DiskStoreTest, ReadOnlyDirectoryFailsAndKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  rt::DiskStore store(root.string());
+  ASSERT_TRUE(store.write("estadisticas.ini", "old"));
+  fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(store.write("estadisticas.ini", "new"));
+  fs::permissions(root, fs::perms::owner_all);
+  EXPECT_EQ(slurp(root / "estadisticas.ini"), "old");
+  EXPECT_EQ(other_files(root, "estadisticas.ini"), 0);
+}
+
+TEST_F(DiskStoreTest, IniFileOnDiskRoundTrips) {
+  rt::DiskStore store((root / "velmo").string());
+  {
+    rt::IniFile f(store, "estadisticas.ini");
+    f.write_string("dato1", "nombre0", "Ñ");
+    f.write_real("dato1", "Score", 37);
+  }
+  rt::IniFile f(store, "estadisticas.ini");
+  EXPECT_EQ(f.read_string("dato1", "nombre0", ""), "Ñ");
+  EXPECT_EQ(f.read_real("dato1", "Score", 0), 37);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The baked asset manifest, read from its folder.
+
+using ManifestTest = TempDir;
+
+TEST_F(ManifestTest, ReadsEveryKindAndResolvesPathsFromItsFolder) {
+  fs::create_directory(root / "assets");
+  std::ofstream(root / "assets" / "manifest.txt")
+      << "# baked\n"
+      << "\n"
+      << "sprite sprNota sprites/sprNota.png 3 40 30 20 15 2 1 37 28\n"
+      << "font fontBotones /usr/share/fonts/truetype/andika/Andika-Bold.ttf 36\n"
+      << "sound sndBotones sound/sndBotones.wav 180\r\n"
+      << "sprite sprShort a.png 1 2\n"              // too few fields
+      << "sprite sprZero a.png 0 10 10 0 0 0 0 9 9\n"  // no frames
+      << "sound sndBad b.wav long\n"
+      << "sound sndExtra b.wav 10 20\n"
+      << "music m m.ogg 3\n";
+  rt::AssetManifest m;
+  ASSERT_TRUE(m.load((root / "assets" / "manifest.txt").string()));
+
+  const rt::SpriteInfo* s = m.sprite("sprNota");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->file, (root / "assets" / "sprites" / "sprNota.png").string());
+  EXPECT_EQ(s->frames, 3);
+  EXPECT_EQ(s->width, 40);
+  EXPECT_EQ(s->height, 30);
+  EXPECT_EQ(s->xorig, 20);
+  EXPECT_EQ(s->yorig, 15);
+  EXPECT_EQ(s->bbox.left, 2);
+  EXPECT_EQ(s->bbox.top, 1);
+  EXPECT_EQ(s->bbox.right, 37);
+  EXPECT_EQ(s->bbox.bottom, 28);
+
+  ASSERT_NE(m.font("fontBotones"), nullptr);
+  EXPECT_EQ(m.font("fontBotones")->file, "/usr/share/fonts/truetype/andika/Andika-Bold.ttf");
+  EXPECT_EQ(m.font("fontBotones")->size, 36);
+  ASSERT_NE(m.sound("sndBotones"), nullptr);
+  EXPECT_EQ(m.sound("sndBotones")->length_ms, 180);
+  EXPECT_EQ(m.sound("sndBotones")->file, (root / "assets" / "sound" / "sndBotones.wav").string());
+
+  EXPECT_EQ(m.sprites().size(), 1u);
+  EXPECT_EQ(m.fonts().size(), 1u);
+  EXPECT_EQ(m.sounds().size(), 1u);
+  EXPECT_EQ(m.sprite("sprShort"), nullptr);
+  EXPECT_EQ(m.sound("sndBad"), nullptr);
+}
+
+TEST_F(ManifestTest, MissingFileLeavesItEmpty) {
+  rt::AssetManifest m;
+  EXPECT_FALSE(m.load((root / "nope" / "manifest.txt").string()));
+  EXPECT_FALSE(m.load(root.string()));  // a directory is not a manifest
+  EXPECT_TRUE(m.sprites().empty());
+  EXPECT_TRUE(m.fonts().empty());
+  EXPECT_TRUE(m.sounds().empty());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+class EnvGuard {
+ public:
+  explicit EnvGuard(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) old_ = v;
+  }
+  ~EnvGuard() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+  void set(const char* v) {
+    if (v) ::setenv(name_, v, 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DefaultDataDir, FollowsXdgThenHome) {
+  EnvGuard xdg("XDG_DATA_HOME"), home("HOME");
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/x/data", "/home/ana", "/x/data/velmo"},
+      {nullptr, "/home/ana", "/home/ana/.local/share/velmo"},
+      {"", "/home/ana", "/home/ana/.local/share/velmo"},
+      {"relative/dir", "/home/ana", "/home/ana/.local/share/velmo"},  // XDG: relative values are ignored
+  };
+  for (const Case& c : cases) {
+    xdg.set(c.xdg);
+    home.set(c.home);
+    EXPECT_EQ(rt::default_data_dir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+  }
+}
+
+TEST(DefaultDataDir, WithoutHomeStillGivesADirectory) {
+  EnvGuard xdg("XDG_DATA_HOME"), home("HOME");
+  xdg.set(nullptr);
+  home.set(nullptr);
+  std::string dir = rt::default_data_dir();
+  EXPECT_TRUE(dir.ends_with("/.local/share/velmo")) << dir;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TEST(MemoryStore, FailingWritesChangeNothing) {
+  rt::MemoryStore store;
+  ASSERT_TRUE(store.write("estadisticas.ini", "old"));
+  store.fail_writes = true;
+  EXPECT_FALSE(store.write("estadisticas.ini", "new"));
+  EXPECT_EQ(store.read("estadisticas.ini"), "old");
+  EXPECT_EQ(store.read("other"), std::nullopt);
+  store.fail_writes = false;
+  EXPECT_FALSE(store.write("../x", "y"));  // the same names as on disk, so tests catch paths
+  EXPECT_TRUE(store.files.count("../x") == 0);
+}
+
+}  // namespace
