@@ -1,0 +1,20 @@
+#include "shell/draw.h"
+
+namespace velmo {
+
+void shadowed_text(rt::Canvas& c, double x, double y, const std::string& s, double left, double up, double angle) {
+  c.set_colour(rt::kBlack);
+  c.text(x, y, s, angle);
+  c.set_colour(rt::kWhite);
+  c.text(x - left, y - up, s, angle);
+}
+
+void button_caption(rt::Canvas& c, double x, double y, const std::string& s, const std::string& font) {
+  c.set_font(font);
+  c.set_colour(rt::kBlack);
+  c.set_halign(rt::HAlign::Left);
+  c.set_valign(rt::VAlign::Top);
+  c.text(x, y, s);
+}
+
+}  // namespace velmo

@@ -1,0 +1,17 @@
+#pragma once
+// Drawing helpers shared by the game's screens.
+#include <string>
+
+#include "runtime/canvas.h"
+
+namespace velmo {
+
+// A text in black at (x, y), then again in white `left` pixels to the left and `up` pixels above it,
+// both in the current font and alignment.
+void shadowed_text(rt::Canvas& c, double x, double y, const std::string& s, double left, double up,
+                   double angle = 0);
+
+// A caption in `font`, black, aligned left and top: the way every button writes its label.
+void button_caption(rt::Canvas& c, double x, double y, const std::string& s, const std::string& font = "fontBotones");
+
+}  // namespace velmo
