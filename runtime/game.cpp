@@ -73,6 +73,8 @@ void Game::frame() {
 }
 
 void Game::run_phases() {
+  // A change asked for between frames (the automation interface) takes effect before anything runs.
+  if (switch_room_if_asked()) return;
   // Async results first: they reach active instances only, so a paused game ignores them.
   std::vector<AsyncEvent> events;
   events.swap(async_queue_);
@@ -87,7 +89,8 @@ void Game::run_phases() {
   static constexpr Phase phases[] = {&Game::run_timers, &Game::run_timelines, &Game::run_pointer,
                                      &Game::run_steps,  &Game::run_motion,    &Game::run_contacts};
   for (Phase p : phases) {
-    (this->*p)(snapshot());
+    fill_snapshot(phase_snap_);
+    (this->*p)(phase_snap_);
     sweep();
     if (switch_room_if_asked()) return;
   }
@@ -98,16 +101,21 @@ void Game::run_phases() {
 
 std::vector<Instance*> Game::snapshot() const {
   std::vector<Instance*> v;
+  fill_snapshot(v);
+  return v;
+}
+
+void Game::fill_snapshot(std::vector<Instance*>& v) const {
+  v.clear();
   v.reserve(list_.size());
   for (const auto& p : list_)
     if (live(p.get())) v.push_back(p.get());
-  return v;
 }
 
 void Game::run_timers(const std::vector<Instance*>& snap) {
   for (Instance* i : snap) {
     for (int t = 0; t < kTimers; ++t) {
-      if (!live(i) || i->timer[t] <= 0) continue;
+      if (i->timer[t] <= 0 || !live(i)) continue;
       if (--i->timer[t] > 0) continue;
       i->timer[t] = -1;  // off before the handler, so it may re-arm itself
       i->on_timer(t);

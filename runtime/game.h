@@ -128,6 +128,7 @@ class Game {
   };
   void run_phases();
   std::vector<Instance*> snapshot() const;
+  void fill_snapshot(std::vector<Instance*>& v) const;
   bool live(const Instance* i) const { return i && !i->destroyed_ && i->active_; }
   Instance* spawn(TypeId t, double x, double y);
   void sweep();
@@ -154,6 +155,7 @@ class Game {
   std::map<std::string, Timeline> timelines_;
   std::vector<std::unique_ptr<Instance>> list_;      // creation order
   std::vector<std::unique_ptr<Instance>> graveyard_;  // freed at the end of the frame
+  std::vector<Instance*> phase_snap_;  // reused by every phase, so a frame allocates nothing
   std::vector<PointerEvent> pointer_queue_;
   std::vector<AsyncEvent> async_queue_;
   int room_index_ = 0;

@@ -1,0 +1,48 @@
+#pragma once
+// The SDL canvas: draws the room into a room-sized target, letterboxes it into a window, keeps the last shown frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/canvas.h"
+#include "runtime/sprites.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace rt {
+
+class SdlCanvas : public Canvas {
+ public:
+  // Offscreen: a software renderer, no video device needed.
+  static std::unique_ptr<SdlCanvas> offscreen(const AssetManifest& assets, int room_w = 1024, int room_h = 768);
+  // On a window; the renderer is created here and owned by the canvas.
+  static std::unique_ptr<SdlCanvas> on_window(SDL_Window* window, const AssetManifest& assets, int room_w = 1024,
+                                              int room_h = 768);
+  ~SdlCanvas() override;
+
+  void begin_frame(int room_w, int room_h) override;
+  void end_frame() override;
+  void sprite(const SpriteDraw& d) override;
+  void text(double x, double y, const std::string& s, double angle = 0, double scale = 1) override;
+  void rect(double x1, double y1, double x2, double y2, bool outline = false) override;
+  void image(ImageId id, double x, double y) override;
+  bool capture_png(const std::string& path) override;
+  ImageId load_png(const std::string& path) override;
+  void free_image(ImageId id) override;
+
+  // Shows the last frame in the window again (after a resize or expose); nothing offscreen.
+  void present();
+  int room_width() const;
+  int room_height() const;
+  int cached_texts() const;
+  // The last shown frame's pixels, row by row, as colours; for tests and tools.
+  std::vector<Colour> shown_frame() const;
+
+ private:
+  struct Impl;
+  explicit SdlCanvas(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rt

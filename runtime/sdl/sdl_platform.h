@@ -1,0 +1,51 @@
+#pragma once
+// The desktop platform: window (or none), canvas, sound, pointer events and frame pacing.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "runtime/game.h"
+#include "runtime/sdl/sdl_canvas.h"
+
+struct SDL_Window;
+
+namespace rt {
+
+struct PlatformOptions {
+  bool headless = false;  // no window and no sound device: software rendering, silent sound
+  bool fullscreen = false;
+  bool mute = false;  // no sound device; sounds still run their course silently
+  int window_w = 1024, window_h = 768;
+};
+
+class SdlPlatform {
+ public:
+  // Throws std::runtime_error when SDL or the window cannot be set up.
+  SdlPlatform(const PlatformOptions& options, const AssetManifest& assets);
+  ~SdlPlatform();
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  SdlCanvas& canvas() { return *canvas_; }
+  AudioBackend& audio() { return *audio_; }
+  bool headless() const { return window_ == nullptr; }
+
+  // Handles waiting window and pointer events; false once the player closed the window.
+  bool pump(Game& game);
+  // Sleeps until the next frame is due at the room's rate; returns at once when headless.
+  void pace(int fps);
+
+  // A press or release at a window point (in window coordinates), mapped into the room through the letterbox;
+  // points on the bars are dropped. False when dropped.
+  bool pointer(Game& game, bool press, double window_x, double window_y);
+  void set_window_size(int w, int h);
+
+ private:
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<SdlCanvas> canvas_;
+  std::unique_ptr<AudioBackend> audio_;
+  std::optional<std::int64_t> finger_;  // the finger that drives the pointer, while it is down
+  double next_tick_ = 0;      // when the next frame is due, in milliseconds
+};
+
+}  // namespace rt

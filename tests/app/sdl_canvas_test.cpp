@@ -1,0 +1,336 @@
+// The SDL canvas, offscreen: what each call puts on the pixels of the shown frame.
+#include "runtime/sdl/sdl_canvas.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using rt::Colour;
+using rt::make_colour;
+
+constexpr Colour kRed = make_colour(255, 0, 0);
+constexpr Colour kGreen = make_colour(0, 255, 0);
+constexpr Colour kBlue = make_colour(0, 0, 255);
+constexpr Colour kWhite = rt::kWhite;
+constexpr Colour kBlack = rt::kBlack;
+constexpr int kW = 300, kH = 200;
+
+bool near(Colour a, Colour b, int tolerance) {
+  return std::abs(rt::colour_red(a) - rt::colour_red(b)) <= tolerance &&
+         std::abs(rt::colour_green(a) - rt::colour_green(b)) <= tolerance &&
+         std::abs(rt::colour_blue(a) - rt::colour_blue(b)) <= tolerance;
+}
+
+std::string hex(Colour c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", rt::colour_red(c), rt::colour_green(c), rt::colour_blue(c));
+  return buf;
+}
+
+struct Ink {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  bool any() const { return right >= 0; }
+};
+
+// A two-frame sprite strip made by the canvas itself: frame 0 red | blue, frame 1 green | white, 40x20 each,
+// origin (10, 10); and a manifest that names it and a text font.
+struct CanvasTest : ::testing::Test {
+  fs::path dir;
+  rt::AssetManifest assets;
+  std::unique_ptr<rt::SdlCanvas> canvas;
+  std::vector<Colour> shown;
+
+  CanvasTest() {
+    char tmpl[] = "/tmp/velmo-canvas-XXXXXX";
+    dir = mkdtemp(tmpl);
+    auto maker = rt::SdlCanvas::offscreen(assets, 80, 20);
+    maker->begin_frame(80, 20);
+    const std::pair<int, Colour> quarters[] = {{0, kRed}, {20, kBlue}, {40, kGreen}, {60, kWhite}};
+    for (auto [x, c] : quarters) {
+      maker->set_colour(c);
+      maker->rect(x, 0, x + 19, 19);
+    }
+    maker->end_frame();
+    EXPECT_TRUE(maker->capture_png((dir / "strip.png").string()));
+    std::ofstream(dir / "manifest.txt") << "sprite sprStrip strip.png 2 40 20 10 10 0 0 39 19\n"
+                                        << "font fontTest /usr/share/fonts/truetype/andika/Andika-Bold.ttf 24\n";
+    EXPECT_TRUE(assets.load((dir / "manifest.txt").string()));
+    canvas = rt::SdlCanvas::offscreen(assets, kW, kH);
+    canvas->background = kWhite;
+    canvas->set_font("fontTest");
+  }
+  ~CanvasTest() override { fs::remove_all(dir); }
+
+  template <class Draw>
+  void frame(Draw draw) {
+    canvas->begin_frame(kW, kH);
+    draw(*canvas);
+    canvas->end_frame();
+    shown = canvas->shown_frame();
+  }
+  Colour at(int x, int y) const { return shown.at(std::size_t(y) * kW + x); }
+
+  // Where the pixels differ from the white background.
+  Ink ink() const {
+    Ink k;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (!near(at(x, y), kWhite, 100)) {
+          k.left = std::min(k.left, x), k.right = std::max(k.right, x);
+          k.top = std::min(k.top, y), k.bottom = std::max(k.bottom, y);
+        }
+    return k;
+  }
+
+  rt::SpriteDraw strip(double x = 100, double y = 100) {
+    rt::SpriteDraw d;
+    d.sprite = assets.sprite("sprStrip");
+    d.x = x;
+    d.y = y;
+    return d;
+  }
+};
+
+struct Probe {
+  int x, y;
+  Colour expected;
+};
+
+struct SpriteCase {
+  const char* what;
+  int frame;
+  double xscale, yscale, angle, alpha;
+  Colour blend;
+  std::vector<Probe> probes;
+  int tolerance;
+};
+
+TEST_F(CanvasTest, SpritesPlaceFrameOriginScaleTurnAndTint) {
+  const SpriteCase cases[] = {
+      {"plain frame 0 around its origin", 0, 1, 1, 0, 1, kWhite,
+       {{90, 90, kRed}, {109, 109, kRed}, {110, 90, kBlue}, {129, 109, kBlue},
+        {89, 95, kWhite}, {130, 95, kWhite}, {100, 89, kWhite}, {100, 110, kWhite}}, 0},
+      {"frame 1", 1, 1, 1, 0, 1, kWhite, {{95, 95, kGreen}, {115, 95, kWhite}}, 0},
+      {"frame 3 wraps to 1", 3, 1, 1, 0, 1, kWhite, {{95, 95, kGreen}}, 0},
+      {"frame -1 wraps to 1", -1, 1, 1, 0, 1, kWhite, {{95, 95, kGreen}}, 0},
+      {"mirrored about the origin", 0, -1, 1, 0, 1, kWhite,
+       {{90, 95, kRed}, {109, 95, kRed}, {70, 95, kBlue}, {89, 95, kBlue}, {110, 95, kWhite}, {69, 95, kWhite}}, 0},
+      {"flipped upside down about the origin", 0, 1, -1, 0, 1, kWhite,
+       {{95, 90, kRed}, {95, 109, kRed}, {95, 89, kWhite}, {95, 110, kWhite}}, 0},
+      {"twice as wide", 0, 2, 1, 0, 1, kWhite, {{85, 95, kRed}, {150, 95, kBlue}, {165, 95, kWhite}, {75, 95, kWhite}}, 8},
+      {"twice as tall", 0, 1, 2, 0, 1, kWhite, {{95, 83, kRed}, {95, 116, kRed}, {95, 123, kWhite}, {95, 77, kWhite}}, 8},
+      {"turned 90 degrees counter-clockwise", 0, 1, 1, 90, 1, kWhite,
+       {{100, 75, kBlue}, {95, 105, kRed}, {100, 115, kWhite}, {120, 100, kWhite}}, 40},
+      {"half transparent", 0, 1, 1, 0, 0.5, kWhite, {{95, 95, make_colour(255, 128, 128)}}, 2},
+      {"tinted green", 1, 1, 1, 0, 1, kGreen, {{115, 95, kGreen}, {95, 95, kGreen}}, 0},
+      {"red tinted green is black", 0, 1, 1, 0, 1, kGreen, {{95, 95, kBlack}}, 0},
+  };
+  for (const SpriteCase& c : cases) {
+    frame([&](rt::Canvas& cv) {
+      rt::SpriteDraw d = strip();
+      d.frame = c.frame;
+      d.xscale = c.xscale;
+      d.yscale = c.yscale;
+      d.angle = c.angle;
+      d.alpha = c.alpha;
+      d.blend = c.blend;
+      cv.sprite(d);
+    });
+    for (const Probe& p : c.probes)
+      EXPECT_TRUE(near(at(p.x, p.y), p.expected, c.tolerance))
+          << c.what << " at (" << p.x << "," << p.y << "): " << hex(at(p.x, p.y)) << " not " << hex(p.expected);
+  }
+}
+
+TEST_F(CanvasTest, SpriteAlphaIsItsOwnNotTheDrawingAlpha) {
+  frame([&](rt::Canvas& cv) {
+    cv.set_alpha(0.2);  // left over from a veil drawn before
+    cv.sprite(strip());
+  });
+  EXPECT_EQ(at(95, 95), kRed);
+}
+
+TEST_F(CanvasTest, FramesClearToTheBackgroundInBlueHighColours) {
+  canvas->set_background(make_colour(10, 20, 30));
+  frame([](rt::Canvas&) {});
+  EXPECT_EQ(hex(at(0, 0)), "#0a141e");
+  EXPECT_EQ(hex(at(kW - 1, kH - 1)), "#0a141e");
+}
+
+TEST_F(CanvasTest, RectanglesIncludeBothCornersAndBlend) {
+  frame([](rt::Canvas& cv) {
+    cv.set_colour(kRed);
+    cv.rect(19, 14, 10, 10);  // corners in either order
+    cv.rect(50, 10, 59, 14, true);
+    cv.set_colour(kBlack);
+    cv.set_alpha(0.5);
+    cv.rect(100, 100, 120, 120);
+  });
+  EXPECT_EQ(at(10, 10), kRed);
+  EXPECT_EQ(at(19, 14), kRed);
+  EXPECT_EQ(at(20, 14), kWhite);
+  EXPECT_EQ(at(19, 15), kWhite);
+  EXPECT_EQ(at(50, 10), kRed);
+  EXPECT_EQ(at(59, 14), kRed);
+  EXPECT_EQ(at(55, 12), kWhite) << "an outline is not filled";
+  EXPECT_TRUE(near(at(110, 110), make_colour(128, 128, 128), 2)) << hex(at(110, 110));
+}
+
+struct TextCase {
+  rt::HAlign h;
+  rt::VAlign v;
+};
+
+TEST_F(CanvasTest, TextSitsOnItsAlignmentPoint) {
+  const int ax = 150, ay = 100;
+  const TextCase cases[] = {{rt::HAlign::Left, rt::VAlign::Top},
+                            {rt::HAlign::Center, rt::VAlign::Middle},
+                            {rt::HAlign::Right, rt::VAlign::Bottom}};
+  for (const TextCase& c : cases) {
+    frame([&](rt::Canvas& cv) {
+      cv.set_colour(kBlack);
+      cv.set_halign(c.h);
+      cv.set_valign(c.v);
+      cv.text(ax, ay, "HHH", 0, 1);
+    });
+    Ink k = ink();
+    ASSERT_TRUE(k.any());
+    if (c.h == rt::HAlign::Left) {
+      EXPECT_TRUE(k.left >= ax && k.left < ax + 6) << k.left;
+    }
+    if (c.h == rt::HAlign::Center) {
+      EXPECT_NEAR((k.left + k.right) / 2.0, ax, 2);
+    }
+    if (c.h == rt::HAlign::Right) {
+      EXPECT_TRUE(k.right <= ax && k.right > ax - 6) << k.right;
+    }
+    if (c.v == rt::VAlign::Top) {
+      EXPECT_TRUE(k.top >= ay && k.top < ay + 15) << k.top;
+    }
+    if (c.v == rt::VAlign::Middle) {
+      EXPECT_NEAR((k.top + k.bottom) / 2.0, ay, 6);
+    }
+    if (c.v == rt::VAlign::Bottom) {
+      EXPECT_TRUE(k.bottom <= ay && k.bottom > ay - 15) << k.bottom;
+    }
+  }
+}
+
+TEST_F(CanvasTest, TextTakesColourAlphaScaleAndTurn) {
+  auto draw = [&](Colour c, double alpha, double angle, double scale) {
+    frame([&](rt::Canvas& cv) {
+      cv.set_colour(c);
+      cv.set_alpha(alpha);
+      cv.set_halign(rt::HAlign::Center);
+      cv.set_valign(rt::VAlign::Middle);
+      cv.text(150, 100, "HHHH", angle, scale);
+    });
+    return ink();
+  };
+  Ink plain = draw(kRed, 1, 0, 1);
+  int reddest = 0;
+  for (Colour c : shown)
+    if (rt::colour_green(c) < 40 && rt::colour_blue(c) < 40 && rt::colour_red(c) > 215) ++reddest;
+  EXPECT_GT(reddest, 20) << "strokes are drawn in the drawing colour";
+
+  EXPECT_FALSE(draw(kBlack, 0, 0, 1).any()) << "alpha 0 draws nothing";
+
+  Ink turned = draw(kBlack, 1, 90, 1);
+  EXPECT_GT(turned.bottom - turned.top, turned.right - turned.left) << "a turned line stands upright";
+  EXPECT_NEAR((turned.left + turned.right) / 2.0, 150, 3);
+
+  Ink big = draw(kBlack, 1, 0, 2);
+  EXPECT_NEAR(double(big.right - big.left), 2.0 * (plain.right - plain.left), 6);
+}
+
+TEST_F(CanvasTest, RenderedTextsAreCachedWithinABound) {
+  frame([](rt::Canvas& cv) {
+    for (int i = 0; i < 1000; ++i) cv.text(0, 0, "texto " + std::to_string(i), 0, 1);
+  });
+  EXPECT_GT(canvas->cached_texts(), 0);
+  EXPECT_LE(canvas->cached_texts(), 256);
+  const int before = canvas->cached_texts();
+  frame([](rt::Canvas& cv) {
+    for (int i = 0; i < 3; ++i) cv.text(0, 0, "texto 999", 0, 1);
+  });
+  EXPECT_EQ(canvas->cached_texts(), before) << "the same text is rendered once";
+}
+
+TEST_F(CanvasTest, CaptureWritesTheLastShownFrameEvenMidFrame) {
+  frame([](rt::Canvas& cv) {
+    cv.set_colour(kRed);
+    cv.rect(0, 0, kW, kH);
+  });
+  const std::string png = (dir / "pausa.png").string();
+  canvas->begin_frame(kW, kH);
+  canvas->set_colour(kBlue);
+  canvas->rect(0, 0, kW, kH);
+  ASSERT_TRUE(canvas->capture_png(png));
+  canvas->end_frame();
+
+  rt::ImageId id = canvas->load_png(png);
+  ASSERT_GE(id, 0);
+  frame([&](rt::Canvas& cv) { cv.image(id, 10, 20); });
+  EXPECT_EQ(at(9, 20), kWhite);
+  EXPECT_EQ(at(10, 20), kRed) << "the frame shown when the capture was asked for";
+  EXPECT_EQ(at(kW - 1, kH - 1), kRed);
+  canvas->free_image(id);
+  frame([&](rt::Canvas& cv) { cv.image(id, 10, 20); });
+  EXPECT_EQ(at(10, 20), kWhite) << "a freed image draws nothing";
+
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"manifest.txt", "pausa.png", "strip.png"})) << "no temporary file left";
+}
+
+TEST_F(CanvasTest, CaptureAndLoadFailWithoutCrashing) {
+  EXPECT_FALSE(canvas->capture_png((dir / "missing" / "x.png").string()));
+  EXPECT_FALSE(canvas->capture_png(""));
+  EXPECT_EQ(canvas->load_png((dir / "nothing.png").string()), -1);
+  std::ofstream(dir / "garbage.png") << "not a png";
+  EXPECT_EQ(canvas->load_png((dir / "garbage.png").string()), -1);
+  frame([](rt::Canvas& cv) { cv.image(12345, 0, 0); });
+  EXPECT_EQ(at(0, 0), kWhite);
+}
+
+TEST_F(CanvasTest, UnknownSpritesAndFontsDrawNothingAndDoNotCrash) {
+  rt::SpriteInfo missing;
+  missing.name = "sprMissing";
+  missing.file = (dir / "missing.png").string();
+  missing.width = missing.height = 10;
+  frame([&](rt::Canvas& cv) {
+    rt::SpriteDraw d = strip();
+    d.sprite = &missing;
+    cv.sprite(d);
+    cv.sprite(rt::SpriteDraw{});
+    cv.text(10, 10, "", 0, 1);
+  });
+  EXPECT_FALSE(ink().any());
+  frame([](rt::Canvas& cv) {
+    cv.set_colour(kBlack);
+    cv.set_font("fontNobodyBaked");
+    cv.text(10, 10, "Hola", 0, 1);
+  });
+  EXPECT_TRUE(ink().any()) << "an unknown font falls back to a baked one";
+}
+
+TEST_F(CanvasTest, ARoomOfAnotherSizeGetsATargetOfItsSize) {
+  canvas->begin_frame(64, 32);
+  canvas->end_frame();
+  EXPECT_EQ(canvas->room_width(), 64);
+  EXPECT_EQ(canvas->room_height(), 32);
+  EXPECT_EQ(canvas->shown_frame().size(), 64u * 32u);
+}
+
+}  // namespace
