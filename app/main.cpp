@@ -31,7 +31,7 @@ const char* const kUsage =
     "  --headless         no window and no sound device (offscreen software rendering, silent sound)\n"
     "  --frames N         stop after N frames (with --control, the commands decide)\n"
     "  --screenshot FILE  write the last frame to FILE (PNG) at exit\n"
-    "  --seed N           the engine clock reads N, so every random draw repeats from run to run\n"
+    "  --seed N           the engine clock starts at N, so every random draw repeats from run to run\n"
     "  --data-dir DIR     where the save file and the pause screenshot live\n"
     "                     (default $XDG_DATA_HOME/velmo, else ~/.local/share/velmo)\n"
     "  --mute             no sound\n"
@@ -114,9 +114,10 @@ std::string asset_dir() {
   return env && *env ? env : VELMO_ASSET_DIR;
 }
 
-// The engine's clock: the seed when one is given, so reseeding "from the clock" repeats.
+// The engine's clock: with a seed it starts at the seed and moves on at every reading, so a run's
+// draws vary like time does yet repeat from run to run.
 rt::Random::Clock make_clock(const Options& o) {
-  if (o.seed) return [s = *o.seed] { return s; };
+  if (o.seed) return [n = *o.seed]() mutable { return n++; };
   return [] { return std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()); };
 }
 

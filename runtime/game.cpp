@@ -113,14 +113,25 @@ void Game::fill_snapshot(std::vector<Instance*>& v) const {
 }
 
 void Game::run_timers(const std::vector<Instance*>& snap) {
+  // Count every timer down first, then run the expired ones: a timer armed by a handler of this phase
+  // starts counting in the next frame, so a timer set to N always fires N frames later.
+  expired_.clear();
   for (Instance* i : snap) {
+    if (!live(i)) continue;
     for (int t = 0; t < kTimers; ++t) {
-      if (i->timer[t] <= 0 || !live(i)) continue;
-      if (--i->timer[t] > 0) continue;
+      if (i->timer[t] <= 0 || --i->timer[t] > 0) continue;
       i->timer[t] = -1;  // off before the handler, so it may re-arm itself
-      i->on_timer(t);
-      if (room_change_pending()) return;
+      expired_.push_back({i, t});
     }
+  }
+  for (auto [i, t] : expired_) {
+    if (i->destroyed_) continue;
+    if (!i->active_) {
+      i->timer[t] = 1;  // deactivated meanwhile: it fires once reactivated
+      continue;
+    }
+    i->on_timer(t);
+    if (room_change_pending()) return;
   }
 }
 

@@ -14,7 +14,7 @@ const rt::AssetManifest& baked_assets() {
 }
 
 Headless::Headless(std::uint64_t seed)
-    : game(rt::Backends{&canvas, &audio, &store, &ads, &baked_assets(), [seed] { return seed; }}) {}
+    : game(rt::Backends{&canvas, &audio, &store, &ads, &baked_assets(), [n = seed]() mutable { return n++; }}) {}
 
 void Headless::frames(int n) {
   for (int i = 0; i < n; ++i) game.frame();

@@ -99,6 +99,7 @@ TEST_F(Engine, TimersCountInFrames) {
     void on_timer(int t) override {
       Logger::on_timer(t);
       if (t == 1 && ++fired < 3) timer[1] = 2;  // re-arms itself twice
+      if (t == 0) timer[5] = 1;                  // a later timer armed now counts from the next frame
     }
   };
   type<Timed>("t");
@@ -113,7 +114,7 @@ TEST_F(Engine, TimersCountInFrames) {
     int frame;
     Log fired;
   };
-  const Row rows[] = {{1, {"t:timer0"}}, {2, {"t:timer1"}}, {3, {}}, {4, {"t:timer1"}}, {5, {}}, {6, {"t:timer1"}}, {7, {}}, {8, {}}};
+  const Row rows[] = {{1, {"t:timer0"}}, {2, {"t:timer1", "t:timer5"}}, {3, {}}, {4, {"t:timer1"}}, {5, {}}, {6, {"t:timer1"}}, {7, {}}, {8, {}}};
   for (const Row& row : rows) {
     frames(1);
     Log got;
