@@ -1,18 +1,58 @@
 #include "levels/level_rooms.h"
 
+#include "levels/clefs.h"
+#include "levels/layout.h"
+#include "levels/level_controller.h"
+#include "levels/note_buttons.h"
+#include "levels/staff.h"
+#include "levels/stars.h"
+
 namespace velmo::levels {
 
-std::string level_room_name(Series s, int level) {
-  static const char* prefix[] = {"Level", "LevelF", "LevelC"};
-  return prefix[int(s)] + std::to_string(level);
+namespace {
+
+constexpr rt::Colour kBackground = rt::make_colour(120, 200, 245);  // the sky of the shell's screens
+
+rt::Placement staff_slot(const Clef& c, int row) {
+  const StaffRow& r = c.staff[row];
+  return {c.staff_slot, layout::kSlotX, layout::slot_y(c, row), [line = r.line, n = r.slot](rt::Instance& i) {
+            if (auto* s = dynamic_cast<StaffSlot*>(&i)) {
+              s->l = line;
+              s->llave[n - 1] = 1;
+            }
+          }};
 }
 
+}  // namespace
+
+std::string level_room_name(Series s, int level) { return clef(s).room_prefix + std::to_string(level); }
+
 rt::RoomDef make_level_room(Series s, int level) {
+  const Clef& c = clef(s);
   rt::RoomDef r;
   r.name = level_room_name(s, level);
+  r.background = kBackground;
+  r.placements.push_back({c.controller, layout::kCardX, layout::kCardY, nullptr});
+  for (int row = 0; row < kPositions; ++row) r.placements.push_back(staff_slot(c, row));
+  for (int i = 0; i < kNoteNames; ++i)
+    r.placements.push_back({c.buttons[i], layout::kButtonX + layout::kButtonDx * i, layout::kButtonY, nullptr});
   return r;
 }
 
-void register_types(rt::Game&) {}
+void register_types(rt::Game& game) {
+  for (const Clef& c : all_clefs()) {
+    game.register_type(c.controller, [&c] { return std::make_unique<LevelController>(c); });
+    game.register_type(c.staff_slot, [&c] { return std::make_unique<StaffSlot>(c); });
+    for (GlyphKind k : {GlyphKind::Note, GlyphKind::Ledger})
+      game.register_type(glyph_type(c, k), [&c, k] { return std::make_unique<NoteGlyph>(c, k); });
+  }
+  for (const NoteButtonRow& row : note_button_rows())
+    game.register_type(row.type, [&row] { return std::make_unique<NoteButton>(row); });
+  for (const StarSlotRow& row : star_slot_rows())
+    game.register_type(row.type, [&row] { return std::make_unique<StarSlot>(row); });
+  game.register_type<PointStar>("objEstrella");
+  game.register_type<FailStar>("objEstrellaFail");
+  game.register_type<LitStarSlot>("objEstrellaMundos");
+}
 
 }  // namespace velmo::levels

@@ -1,0 +1,161 @@
+#include "levels/clefs.h"
+
+#include "levels/level_rules.h"
+
+namespace velmo::levels {
+
+namespace {
+
+using enum Flag;
+constexpr GlyphKind N = GlyphKind::Note;
+constexpr GlyphKind L = GlyphKind::Ledger;
+
+const std::array<Clef, 3> kClefs = {{
+    {
+        Series::Treble,
+        "Level",
+        "objClave",
+        &SharedState::nivel,
+        "nivel",
+        "objMenusMundosSol",
+        "roomResultado",
+        kAllFlags & ~bit(B1),  // the treble never shows B1
+        kAllFlags & ~bit(B1),
+        550,
+        {{{A, "sndLa1"},
+          {B, "sndSi"},
+          {C, "sndDo2"},
+          {D, "sndRe1"},
+          {E, "sndMi1"},
+          {F, "sndFa1"},
+          {G, "sndSol1"},
+          {D1, "sndRe2"},
+          {E1, "sndMi2"},
+          {F1, "sndFa2"},
+          {C0, "sndDo1"},
+          {G1, "sndSol2"},
+          {A1, "sndLa2"}}},
+        "objPentagrama",
+        "objNota",
+        "objNota2",
+        {{{"C4", 11, 0, "Do0", C0, L, -10, "Do"},
+          {"D4", 1, 0, "Re", D, N, -10, "Re"},
+          {"E4", 2, 1, "Mi", E, N, -10, "Mi"},
+          {"F4", 3, 0, "Fa", F, N, -10, "Fa"},
+          {"G4", 4, 1, "Sol", G, N, -10, "Sol"},
+          {"A4", 5, 0, "La", A, N, -10, "La"},
+          {"B4", 6, 1, "Si", B, N, -10, "Si"},
+          {"C5", 7, 0, "Do", C, N, -10, "Do"},
+          {"D5", 8, 1, "Re1", D1, N, -10, "Re"},
+          {"E5", 9, 0, "Mi1", E1, N, -10, "Mi"},
+          {"F5", 10, 1, "Fa1", F1, N, -10, "Fa"},
+          {"G5", 12, 0, "Sol1", G1, N, -10, "Sol"},
+          {"A5", 13, 0, "La1", A1, L, -10, "La"}}},
+        {"objDo", "objRe", "objMi", "objFa", "objSol", "objLa", "objSi"},
+        "sprClaveSol",
+    },
+    {
+        Series::Bass,
+        "LevelF",
+        "objClavedeFa",
+        &SharedState::nivelF,
+        "nivelF",
+        "objMenuMundosFa",
+        "roomResultadosF",
+        kAllFlags,
+        kAllFlags & ~bit(D1),  // the bass never shows D1
+        600,
+        {{{A, "sndLaF"},
+          {B, "sndSi1"},
+          {C, "sndDo2"},
+          {D, "sndRe1"},
+          {E, "sndMiF"},
+          {F, "sndFaF"},
+          {G, "sndSolF"},
+          {B1, "sndSi"},
+          {E1, "sndMi1"},
+          {F1, "sndFa1"},
+          {C0, "sndDo1"},
+          {G1, "sndSol1"},
+          {A1, "sndLa1"}}},
+        "objPentagramaF",
+        "objNotaF",
+        "objNota2F",
+        {{{"E2", 1, 0, "Mi", E, L, -20, "Mi"},
+          {"F2", 2, 0, "Fa", F, N, -20, "Fa"},
+          {"G2", 3, 1, "Sol", G, N, -20, "Sol"},
+          {"A2", 4, 0, "La", A, N, -20, "La"},
+          {"B2", 5, 1, "Si", B, N, -20, "Si"},
+          {"C3", 6, 0, "Do0", C0, N, -20, "Do"},
+          {"D3", 7, 1, "Re", D, N, -20, "Re"},
+          {"E3", 8, 0, "Mi1", E1, N, -20, "Mi"},
+          {"F3", 9, 1, "Fa1", F1, N, -20, "Fa"},
+          {"G3", 10, 0, "Sol1", G1, N, -20, "Sol"},
+          {"A3", 11, 1, "La1", A1, N, -20, "La"},
+          {"B3", 12, 0, "Si1", B1, N, -25, "Si"},
+          {"C4", 13, 0, "Do", C, L, -30, "Do"}}},
+        {"objDo", "objRe", "objMi", "objFa", "objSol", "objLa", "objSiF"},
+        "sprClaveFa",
+    },
+    {
+        Series::Alto,
+        "LevelC",
+        "objClavedeDo",
+        &SharedState::nivelC,
+        "nivelC",
+        "objMenuMundosDo",
+        "roomResultadosC",
+        kAllFlags & ~bit(C),  // the alto never shows C
+        kAllFlags & ~bit(C),
+        600,
+        {{{D, "sndRe1"},
+          {E, "sndMi1"},
+          {F, "sndFa1"},
+          {G, "sndSol1"},
+          {A, "sndLa1"},
+          {B, "sndSi"},
+          {C0, "sndDo2"},
+          {D1, "sndRe2"},
+          {E1, "sndMi2"},
+          {F1, "sndFa2"},
+          {G1, "sndSol2"},
+          {A1, "sndLa2"},
+          {B1, "sndSi2"}}},
+        "objPentaramaC",
+        "objNotaC",
+        "objNota2C",
+        {{{"D3", 1, 0, "Re", D, L, -10, "Re"},
+          {"E3", 2, 0, "Mi", E, N, -10, "Mi"},
+          {"F3", 3, 1, "Fa", F, N, -10, "Fa"},
+          {"G3", 4, 0, "Sol", G, N, -10, "Sol"},
+          {"A3", 5, 1, "La", A, N, -10, "La"},
+          {"B3", 6, 0, "Si", B, N, -10, "Si"},
+          {"C4", 7, 1, "Do", C0, N, -10, "Do"},
+          {"D4", 8, 0, "Re1", D1, N, -10, "Re"},
+          {"E4", 9, 1, "Mi1", E1, N, -10, "Mi"},
+          {"F4", 10, 0, "Fa1", F1, N, -10, "Fa"},
+          {"G4", 11, 1, "Sol1", G1, N, -10, "Sol"},
+          {"A4", 12, 0, "La1", A1, N, -10, "La"},
+          {"B4", 13, 0, "Si1", B1, L, -10, "Si"}}},
+        {"objDoC", "objRe", "objMi", "objFa", "objSol", "objLa", "objSiF"},
+        "sprClaveDo",
+    },
+}};
+
+}  // namespace
+
+const Clef& clef(Series s) { return kClefs[int(s)]; }
+
+const std::array<Clef, 3>& all_clefs() { return kClefs; }
+
+int level_of_room(Series s, const std::string& room) {
+  const std::string prefix = clef(s).room_prefix;
+  if (room.size() <= prefix.size() || room.compare(0, prefix.size(), prefix) != 0) return 0;
+  const std::string digits = room.substr(prefix.size());
+  if (digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const int n = std::stoi(digits);
+  // Decimal without leading zeros, so "Level012" and "LevelF1" are no treble rooms.
+  return n >= kFirstLevel && n <= kLastLevel && level_room_name(s, n) == room ? n : 0;
+}
+
+}  // namespace velmo::levels

@@ -1,0 +1,141 @@
+#include "levels/level_controller.h"
+
+#include <cmath>
+#include <string>
+
+#include "levels/layout.h"
+#include "levels/level_rules.h"
+#include "levels/stars.h"
+#include "runtime/game.h"
+#include "shell/tracks.h"
+
+namespace velmo::levels {
+
+namespace {
+
+constexpr rt::Colour kGreen = rt::make_colour(0, 128, 0);
+constexpr int kGapFrames = 2;  // from a window close to the next presentation
+
+// The clef stands on the card at the left of the staff, on its reference line.
+constexpr double kClefX = 34;
+
+std::string whole(double v) { return std::to_string(std::lround(v)); }
+
+}  // namespace
+
+void LevelController::on_create() {
+  depth = kDepth;
+  set_sprite("sprPartitura");
+  clef_sprite_ = game().assets().sprite(clef_.clef_sprite);
+  switch_to_track(game(), kPlayTrack);
+  create_overlay();
+  clear(state(), clef_.cleared_at_creation);
+  state().swich = 1;
+  nota = 0;
+  timer[kPresentTimer] = game().frames(1);
+  if (int n = level_of_room(clef_.series, game().room_name())) state().*clef_.level = n;
+}
+
+void LevelController::create_overlay() {
+  rt::Game& g = game();
+  g.create("o_banner", 0, 0);
+  for (const StarSlotRow& row : star_slot_rows())
+    if (auto* slot = dynamic_cast<StarSlot*>(g.create(row.type, row.x, row.y))) slot->level = clef_.level;
+  g.create("objNoFondoMundo", 30, 420);
+  g.create("objPausa", 448, 48);
+  g.create(clef_.menu_button, 448, 128);
+}
+
+void LevelController::on_timer(int index) {
+  if (index == kPresentTimer)
+    present();
+  else
+    close_window();
+}
+
+void LevelController::present() {
+  SharedState& s = state();
+  rt::Game& g = game();
+  g.random().reseed_from_clock();
+  nota = g.random().range(1, kPositions);
+  if (s.swich == 1) {
+    const Presentation& p = clef_.presentation[nota - 1];
+    flag(s, p.flag) = 1;
+    s.correcto = 0;
+    g.mixer().play(p.sample, 100, false);
+    s.contador += 1;
+  }
+  const AnswerWindow& w = answer_window(level());
+  timer[w.timer] = g.frames(w.seconds);
+  // The presentation that reaches the end count is never answered: end before this frame's presses.
+  end_if_done();
+}
+
+void LevelController::close_window() {
+  SharedState& s = state();
+  if (s.correcto == 0) {
+    game().mixer().play("sndIncorrecto", 100, false);
+    game().create("objEstrellaFail", kStarX, kStarY);
+  }
+  s.swich = 1;
+  nota = 0;
+  clear(s, clef_.cleared_at_close);
+  timer[kPresentTimer] = kGapFrames;
+}
+
+void LevelController::on_step() { end_if_done(); }
+
+void LevelController::end_if_done() {
+  SharedState& s = state();
+  const int n = level();
+  if (ended_ || s.contador != end_count(n)) return;
+  const bool pass = s.marcador >= pass_mark(n);
+  if (pass) s.scoretotal += s.marcador;
+  {
+    rt::IniFile file(game().store(), "estadisticas.ini");
+    file.write_real("dato1", clef_.level_key, n);
+    file.write_real("dato1", "Score", s.scoretotal);
+    file.write_real("dato1", "marcador", s.marcador);
+    file.close();
+  }
+  s.ganar = pass ? 1 : 0;
+  ended_ = true;
+  game().goto_room(clef_.results_room);
+}
+
+void LevelController::on_draw() {
+  draw_self();
+  if (clef_sprite_) {
+    rt::SpriteDraw d;
+    d.sprite = clef_sprite_;
+    d.x = x + kClefX;
+    d.y = layout::clef_reference_y(clef_);
+    canvas().sprite(d);
+  }
+  draw_hud();
+}
+
+void LevelController::draw_hud() {
+  rt::Canvas& c = canvas();
+  c.set_font("fontMarcador");
+  c.set_halign(rt::HAlign::Left);
+  c.set_valign(rt::VAlign::Top);
+  const SharedState& s = state();
+  const struct {
+    const char* label;
+    double y, value;
+  } rows[] = {{"NIVEL:", 60, double(level())}, {"PUNTOS:", 100, s.marcador}, {"CUENTA:", 140, s.contador}};
+  for (const auto& r : rows) {
+    c.set_colour(rt::kBlack);
+    c.text(550, r.y, r.label);
+    c.set_colour(kGreen);
+    c.text(720, r.y, whole(r.value));
+  }
+  c.set_colour(rt::kBlack);
+  for (int i = 0; i < int(s.Nombre.size()); ++i)
+    if (!s.Nombre[i].empty()) c.text(clef_.name_x + 30 * i, 20, s.Nombre[i]);
+}
+
+int LevelController::level() const { return int(state().*clef_.level); }
+
+}  // namespace velmo::levels

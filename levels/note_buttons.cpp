@@ -1,0 +1,66 @@
+#include "levels/note_buttons.h"
+
+#include "levels/stars.h"
+#include "runtime/game.h"
+
+namespace velmo::levels {
+
+namespace {
+
+using enum Flag;
+
+constexpr std::array<NoteButtonRow, 9> kButtons = {{
+    {"objDo", "DO", 30, flags(C, C0), "sprBotonDo"},
+    {"objDoC", "DO", 30, flags(C0), "sprBotonDo"},  // the alto: C is never its note
+    {"objRe", "RE", 30, flags(D, D1), "sprBotonRe"},
+    {"objMi", "MI", 30, flags(E, E1), "sprBotonMi"},
+    {"objFa", "FA", 30, flags(F, F1), "sprBotonFa"},
+    {"objSol", "SOL", 10, flags(G, G1), "sprBotonSol"},
+    {"objLa", "LA", 30, flags(A, A1), "sprBotonLa"},
+    {"objSi", "SI", 30, flags(B), "sprBotonSi"},  // the treble: B1 is never its note
+    {"objSiF", "SI", 30, flags(B, B1), "sprBotonSi"},
+}};
+
+constexpr double kLabelDy = 20;
+
+}  // namespace
+
+const std::array<NoteButtonRow, 9>& note_button_rows() { return kButtons; }
+
+void NoteButton::on_create() { set_sprite(row_.sprite); }
+
+void NoteButton::on_press() {
+  image_yscale = kPressedScale;
+  if (state().swich != 1) return;
+  judge();
+}
+
+void NoteButton::judge() {
+  SharedState& s = state();
+  rt::Game& g = game();
+  if (any_set(s, row_.accepts)) {
+    g.mixer().play("sndAcierto", 100, false);
+    s.correcto = 1;
+    s.marcador += 1;
+    g.create("objEstrella", kStarX, kStarY);
+  } else {
+    g.mixer().play("sndIncorrecto", 100, false);
+    s.correcto = -1;
+    g.create("objEstrellaFail", kStarX, kStarY);
+  }
+  s.swich = 0;
+}
+
+void NoteButton::on_release() { image_yscale = 1; }
+
+void NoteButton::on_draw() {
+  draw_self();
+  rt::Canvas& c = canvas();
+  c.set_font("fontNota");
+  c.set_colour(rt::kBlack);
+  c.set_halign(rt::HAlign::Left);
+  c.set_valign(rt::VAlign::Top);
+  c.text(x + row_.label_dx, y + kLabelDy, row_.label);
+}
+
+}  // namespace velmo::levels

@@ -1,0 +1,54 @@
+#pragma once
+// The point star objEstrella, the fail star objEstrellaFail, the star slots objEstrellabloc(2,3) and the
+// lit star slot objEstrellaMundos.
+#include <array>
+
+#include "runtime/instance.h"
+#include "shell/state.h"
+
+namespace velmo::levels {
+
+// Where a point or fail star appears.
+constexpr double kStarX = 840, kStarY = 60;
+
+class PointStar : public rt::Instance {
+ public:
+  void on_create() override;
+  void on_timer(int index) override;
+};
+
+class FailStar : public rt::Instance {
+ public:
+  void on_create() override;
+  void on_step() override;
+  void on_timer(int index) override;
+};
+
+struct StarSlotRow {
+  const char* type;
+  double x, y;
+  int below_tier;  // lights at the points tier minus this
+};
+const std::array<StarSlotRow, 3>& star_slot_rows();
+
+class StarSlot : public rt::Instance {
+ public:
+  explicit StarSlot(const StarSlotRow& row) : row_(row) {}
+  // The current level of the series being played, set by the level controller that made the slot;
+  // null in a rhythm lesson or drill, whose tier is always 40.
+  double SharedState::* level = nullptr;
+  int threshold() const;
+
+  void on_create() override;
+  void on_step() override;
+
+ private:
+  const StarSlotRow& row_;
+};
+
+class LitStarSlot : public rt::Instance {
+ public:
+  void on_create() override;
+};
+
+}  // namespace velmo::levels
