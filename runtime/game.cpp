@@ -78,11 +78,15 @@ void Game::run_phases() {
   // Async results first: they reach active instances only, so a paused game ignores them.
   std::vector<AsyncEvent> events;
   events.swap(async_queue_);
-  for (const AsyncEvent& e : events) {
+  for (std::size_t k = 0; k < events.size(); ++k) {
     for (Instance* i : snapshot()) {
       if (!live(i)) continue;
-      i->on_async(e);
-      if (switch_room_if_asked()) return;
+      i->on_async(events[k]);
+      if (!room_change_pending()) continue;
+      // Results still queued are not lost with the room: they reach the next one.
+      async_queue_.insert(async_queue_.begin(), events.begin() + k + 1, events.end());
+      switch_room_if_asked();
+      return;
     }
   }
   using Phase = void (Game::*)(const std::vector<Instance*>&);
@@ -124,14 +128,19 @@ void Game::run_timers(const std::vector<Instance*>& snap) {
       expired_.push_back({i, t});
     }
   }
-  for (auto [i, t] : expired_) {
+  for (std::size_t k = 0; k < expired_.size(); ++k) {
+    auto [i, t] = expired_[k];
     if (i->destroyed_) continue;
     if (!i->active_) {
       i->timer[t] = 1;  // deactivated meanwhile: it fires once reactivated
       continue;
     }
     i->on_timer(t);
-    if (room_change_pending()) return;
+    if (!room_change_pending()) continue;
+    // A persistent instance outlives the room: its other expired timers fire in the next frame.
+    for (std::size_t r = k + 1; r < expired_.size(); ++r)
+      if (expired_[r].first->persistent && !expired_[r].first->destroyed_) expired_[r].first->timer[expired_[r].second] = 1;
+    return;
   }
 }
 
@@ -233,6 +242,11 @@ void Game::sweep() {
 
 // ---- rooms ----
 
+const RoomDef& Game::room() const {
+  static const RoomDef none;
+  return rooms_.empty() ? none : rooms_[room_index_];
+}
+
 bool Game::goto_room(const std::string& name) {
   auto it = room_by_name_.find(name);
   if (it == room_by_name_.end()) return false;
@@ -276,6 +290,8 @@ void Game::leave_room() {
 
 void Game::enter_room(int index) {
   room_index_ = index;
+  // A pause belongs to the room it was made in: whatever survives the change runs again.
+  for (auto& p : list_) p->active_ = true;
   for (const Placement& pl : rooms_[index].placements) {
     TypeId t = type_id(pl.type);
     if (t < 0) continue;

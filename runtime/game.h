@@ -84,7 +84,7 @@ class Game {
   long frame_count() const { return frame_; }
 
   // Rooms.
-  const RoomDef& room() const { return rooms_[room_index_]; }
+  const RoomDef& room() const;  // before start, an empty room of the default size
   const std::string& room_name() const { return room().name; }
   int room_fps() const { return room().fps; }
   int frames(double seconds) const { return seconds_to_frames(seconds, room_fps()); }

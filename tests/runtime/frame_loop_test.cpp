@@ -349,6 +349,35 @@ TEST_F(Engine, DestroyRunsItsHandlerAndTheInstanceIsGoneAfterThePhase) {
   EXPECT_EQ(game->count("d"), 0);
 }
 
+TEST_F(Engine, ARoomChangeEndsAPauseAndKeepsQueuedResults) {
+  struct Keeper : Logger {
+    void on_create() override { persistent = true; }
+    void on_async(const rt::AsyncEvent& e) override {
+      log(*this, "async " + std::get<std::string>(e.at("id")));
+      if (std::get<std::string>(e.at("id")) == "1") game().goto_room("b");
+    }
+    void on_draw() override {}
+    void on_draw_screen() override {}
+    void on_step() override {}
+  };
+  EXPECT_EQ(game->room().width, 1024);  // before start: an empty room of the default size
+  type<Keeper>("keeper");
+  type<Logger>("pauser");
+  room("a", {{"keeper", 0, 0, {}}, {"pauser", 0, 0, {}}});
+  room("b");
+  game->start();
+  game->deactivate_all_except(game->first("pauser"));
+  game->goto_room("b");
+  frames(1);
+  ASSERT_EQ(game->room_name(), "b");
+  EXPECT_EQ(game->count("keeper"), 1) << "the persistent instance runs again in the new room";
+  take();
+  game->send_async({{"id", std::string("1")}});
+  game->send_async({{"id", std::string("2")}});
+  frames(2);
+  EXPECT_EQ(take(), (Log{"keeper:async 1", "keeper:room_end", "keeper:room_start", "keeper:async 2"}));
+}
+
 TEST(SecondsToFrames, RoundsToTheNearestFrameHalvesAway) {
   struct Row {
     double seconds;
