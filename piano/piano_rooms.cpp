@@ -48,6 +48,7 @@ std::vector<rt::RoomDef> piano_rooms() {
                                     {"PianoDo", "Piano: Clave de Do"}}) {
     rt::RoomDef r;
     r.name = room;
+    r.background = rt::make_colour(140, 215, 200);
     r.placements = {placeholder_label(title), {"objBotonVolverMenu", 30, 618, nullptr}};
     rooms.push_back(r);
   }

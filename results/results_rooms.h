@@ -1,5 +1,5 @@
 #pragma once
-// The results rooms of the four level series. For now they stand empty.
+// The results rooms of the four level series. For now they are stand-ins with a way back.
 #include <vector>
 
 #include "runtime/game.h"

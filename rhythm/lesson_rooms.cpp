@@ -22,6 +22,7 @@ std::vector<rt::RoomDef> lesson_rooms() {
   for (int n = 1; n <= kLessons; ++n) {
     rt::RoomDef r;
     r.name = "Ritmica" + std::to_string(n);
+    r.background = rt::make_colour(200, 170, 240);
     r.placements = {placeholder_label("Ritmica " + std::to_string(n)), {"objBotonVolverMenu", 30, 618, nullptr}};
     rooms.push_back(r);
   }

@@ -22,12 +22,10 @@ void draw_caption(rt::Instance& b, const Caption (&table)[N], int id) {
 }
 
 constexpr ClefWorld kClefWorlds[] = {
-    {"objCargarSol", "sprCargarSol", "objDibujoSol", "MundosSol"},
-    {"objCargarFa", "sprCargarFa", "objDibujoFa", "MundosFa"},
-    {"objCargarDo", "sprCargarDo", "objDibujoDo", "MundosDo"},
+    {"objCargarSol", "sprCargarSol", "objDibujoSol", "sprDibujoSol", "MundosSol"},
+    {"objCargarFa", "sprCargarFa", "objDibujoFa", "sprDibujoFa", "MundosFa"},
+    {"objCargarDo", "sprCargarDo", "objDibujoDo", "sprDibujoDo", "MundosDo"},
 };
-constexpr const char* kClefDrawings[][2] = {
-    {"objDibujoSol", "sprDibujoSol"}, {"objDibujoFa", "sprDibujoFa"}, {"objDibujoDo", "sprDibujoDo"}};
 
 }  // namespace
 
@@ -91,21 +89,23 @@ void register_button_types(rt::Game& game) {
   game.register_type<ForwardButton>("objBoton");
   game.register_type<BackButton>("objBotonReversa");
   game.register_type<LoadButton>("objCargar");
-  for (const ClefWorld& w : kClefWorlds)
+  for (const ClefWorld& w : kClefWorlds) {
     game.register_type(w.type, [&w] { return std::make_unique<ClefWorldButton>(w); });
-  for (const auto& d : kClefDrawings) {
-    std::string sprite = d[1];
-    game.register_type(d[0], [sprite] { return std::make_unique<ClefDrawing>(sprite); });
+    game.register_type(w.drawing, [&w] { return std::make_unique<ClefDrawing>(w.drawing_sprite); });
   }
 }
 
 rt::Placement forward_button(double x, double y, int id) {
-  return {"objBoton", x, y, [id](rt::Instance& i) { static_cast<ForwardButton&>(i).ID = id; }};
+  return {"objBoton", x, y, [id](rt::Instance& i) {
+            if (auto* b = dynamic_cast<ForwardButton*>(&i)) b->ID = id;
+          }};
 }
 
 rt::Placement back_button(double x, double y, int id) {
   if (id == 0) return {"objBotonReversa", x, y, nullptr};  // "ATRAS" needs no creation code
-  return {"objBotonReversa", x, y, [id](rt::Instance& i) { static_cast<BackButton&>(i).ID = id; }};
+  return {"objBotonReversa", x, y, [id](rt::Instance& i) {
+            if (auto* b = dynamic_cast<BackButton*>(&i)) b->ID = id;
+          }};
 }
 
 }  // namespace velmo

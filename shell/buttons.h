@@ -27,10 +27,11 @@ class BackButton : public rt::Instance {
 
 // One row per clef world button.
 struct ClefWorld {
-  const char* type;     // objCargarSol, objCargarFa, objCargarDo
-  const char* sprite;   // the button's card
-  const char* drawing;  // objDibujoSol, ... : the clef laid over the card
-  const char* room;     // page 1 of the world
+  const char* type;            // objCargarSol, objCargarFa, objCargarDo
+  const char* sprite;          // the button's card
+  const char* drawing;         // objDibujoSol, ... : the clef laid over the card
+  const char* drawing_sprite;  // sprDibujoSol, ...
+  const char* room;            // page 1 of the world
 };
 
 // objCargarSol / objCargarFa / objCargarDo: opens page 1 of its clef world.

@@ -13,7 +13,9 @@ void PlaceholderLabel::on_draw() {
 }
 
 rt::Placement placeholder_label(const std::string& text, double x, double y) {
-  return {"objRotuloTemporal", x, y, [text](rt::Instance& i) { static_cast<PlaceholderLabel&>(i).text = text; }};
+  return {"objRotuloTemporal", x, y, [text](rt::Instance& i) {
+            if (auto* l = dynamic_cast<PlaceholderLabel*>(&i)) l->text = text;
+          }};
 }
 
 }  // namespace velmo

@@ -7,45 +7,42 @@ constexpr const char* kNombre = "Nombre";
 }
 
 SharedStateTable::SharedStateTable(SharedState& s) : s_(s) {
-  using S = SharedState;
-  for (auto [name, field] : {std::pair{"cara", &S::cara}, {"ojos", &S::ojos}, {"nariz", &S::nariz},
-                             {"boca", &S::boca}, {"pelo", &S::pelo}, {"accesorio", &S::accesorio},
-                             {"orejas", &S::orejas}, {"control", &S::control}})
-    add(name, [field](S& st) { return &(st.*field); });
+  for (auto [name, field] : {std::pair{"cara", &s.cara}, {"ojos", &s.ojos}, {"nariz", &s.nariz}, {"boca", &s.boca},
+                             {"pelo", &s.pelo}, {"accesorio", &s.accesorio}, {"orejas", &s.orejas},
+                             {"control", &s.control}})
+    add(name, *field);
   names_.push_back(kNombre);
-  for (auto [name, field] : {std::pair{"clavesol", &S::clavesol}, {"clavefa", &S::clavefa},
-                             {"clavedo", &S::clavedo}, {"alteracion", &S::alteracion}, {"ganar", &S::ganar},
-                             {"nivel", &S::nivel}, {"nivelF", &S::nivelF}, {"nivelC", &S::nivelC},
-                             {"scoretotal", &S::scoretotal}, {"marcador", &S::marcador}})
-    add(name, [field](S& st) { return &(st.*field); });
-  add_family("sol", kLevels, [](S& st, int n) { return &st.sol[n]; });
-  add_family("Fa", kLevels, [](S& st, int n) { return &st.Fa[n]; });
-  add_family("do", kLevels, [](S& st, int n) { return &st.do_[n]; });
-  for (auto [name, field] : {std::pair{"contador", &S::contador}, {"correcto", &S::correcto},
-                             {"nivelR", &S::nivelR}})
-    add(name, [field](S& st) { return &(st.*field); });
-  add_family("rit", kLessons, [](S& st, int n) { return &st.rit[n]; });
+  for (auto [name, field] : {std::pair{"clavesol", &s.clavesol}, {"clavefa", &s.clavefa}, {"clavedo", &s.clavedo},
+                             {"alteracion", &s.alteracion}, {"ganar", &s.ganar}, {"nivel", &s.nivel},
+                             {"nivelF", &s.nivelF}, {"nivelC", &s.nivelC}, {"scoretotal", &s.scoretotal},
+                             {"marcador", &s.marcador}})
+    add(name, *field);
+  add_family("sol", s.sol);
+  add_family("Fa", s.Fa);
+  add_family("do", s.do_);
+  for (auto [name, field] : {std::pair{"contador", &s.contador}, {"correcto", &s.correcto}, {"nivelR", &s.nivelR}})
+    add(name, *field);
+  add_family("rit", s.rit);
   defaulted_ = int(names_.size());
-  for (auto [name, field] : {std::pair{"swich", &S::swich}, {"C0", &S::C0}, {"A", &S::A}, {"B", &S::B},
-                             {"C", &S::C}, {"D", &S::D}, {"E", &S::E}, {"F", &S::F}, {"G", &S::G},
-                             {"D1", &S::D1}, {"E1", &S::E1}, {"F1", &S::F1}, {"G1", &S::G1},
-                             {"A1", &S::A1}, {"B1", &S::B1}})
-    add(name, [field](S& st) { return &(st.*field); });
+  for (auto [name, field] : {std::pair{"swich", &s.swich}, {"C0", &s.C0}, {"A", &s.A}, {"B", &s.B}, {"C", &s.C},
+                             {"D", &s.D}, {"E", &s.E}, {"F", &s.F}, {"G", &s.G}, {"D1", &s.D1}, {"E1", &s.E1},
+                             {"F1", &s.F1}, {"G1", &s.G1}, {"A1", &s.A1}, {"B1", &s.B1}})
+    add(name, *field);
 }
 
-void SharedStateTable::add(const std::string& name, Field f) {
+void SharedStateTable::add(const std::string& name, double& field) {
   names_.push_back(name);
-  reals_[name] = std::move(f);
+  reals_[name] = &field;
 }
 
-void SharedStateTable::add_family(const std::string& prefix, int last,
-                                  std::function<double*(SharedState&, int)> at) {
-  for (int n = 1; n <= last; ++n) add(prefix + std::to_string(n), [at, n](SharedState& st) { return at(st, n); });
+template <std::size_t N>
+void SharedStateTable::add_family(const std::string& prefix, std::array<double, N>& members) {
+  for (std::size_t n = 1; n < N; ++n) add(prefix + std::to_string(n), members[n]);
 }
 
 double* SharedStateTable::real(const std::string& name) const {
   auto it = reals_.find(name);
-  return it == reals_.end() ? nullptr : it->second(s_);
+  return it == reals_.end() ? nullptr : it->second;
 }
 
 std::optional<rt::Value> SharedStateTable::get(const std::string& name) const {

@@ -1,7 +1,6 @@
 #pragma once
 // The name table of the shared state: every global's name to its field, for the save file and the
 // automation interface.
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,13 +27,13 @@ class SharedStateTable : public rt::StateTable {
   double* real(const std::string& name) const;
 
  private:
-  using Field = std::function<double*(SharedState&)>;
-  void add(const std::string& name, Field f);
-  void add_family(const std::string& prefix, int last, std::function<double*(SharedState&, int)> at);
+  void add(const std::string& name, double& field);
+  template <std::size_t N>
+  void add_family(const std::string& prefix, std::array<double, N>& members);  // prefix1..prefix(N-1)
 
   SharedState& s_;
   std::vector<std::string> names_;
-  std::map<std::string, Field> reals_;
+  std::map<std::string, double*> reals_;
   int defaulted_ = 0;
 };
 

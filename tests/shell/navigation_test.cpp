@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "shell/buttons.h"
 #include "shell/tracks.h"
 #include "tests/harness.h"
 
@@ -54,6 +55,10 @@ TEST(Navigation, EveryButtonLeadsWhereItShould) {
       {"PianoSol", "objBotonVolverMenu", 0, "Seleccion", 1},
       {"PianoFa", "objBotonVolverMenu", 0, "Seleccion", 1},
       {"PianoDo", "objBotonVolverMenu", 0, "Seleccion", 1},
+      {"roomResultado", "objBotonVolverMenu", 0, "Seleccion", 1},  // stand-ins until the results screens
+      {"roomResultadosF", "objBotonVolverMenu", 0, "Seleccion", 1},
+      {"roomResultadosC", "objBotonVolverMenu", 0, "Seleccion", 1},
+      {"roomResultadoRitmica", "objBotonVolverMenu", 0, "Seleccion", 1},
   };
   for (const Move& m : moves) {
     SCOPED_TRACE(std::string(m.from) + " " + m.button);
@@ -105,6 +110,7 @@ TEST(Navigation, CaptionsStandAtTheirOffsets) {
       {"Menu", "objBoton", "NUEVO", 15},          {"Menu", "objCargar", "CARGAR", 5},
       {"MundosSol", "objBoton", "SEGUIR", 15},    {"MundosSol", "objBotonReversa", "ATRAS", 15},
       {"Seleccion", "objBotonReversa", "INICIO", 25}, {"Seleccion", "objRitmica", "Ritmica", 5},
+      {"PianoSol", "objBotonVolverMenu", "MENU", 20},
   };
   for (const CaptionRow& r : rows) {
     SCOPED_TRACE(std::string(r.room) + " " + r.caption);
@@ -135,6 +141,57 @@ TEST(Navigation, AForwardButtonWithoutCaptionStillLeadsOn) {
   EXPECT_EQ(f.canvas.texts("NUEVO").size(), 1u) << "only the title screen's own button is captioned";
   f.tap("objBoton", 1);
   EXPECT_EQ(f.game.room_name(), "Avatar");
+}
+
+// The placements of a room that carry creation code, in order.
+std::vector<std::string> coded_types(const rt::Game& game, const std::string& room) {
+  std::vector<std::string> types;
+  for (const rt::RoomDef& r : game.rooms())
+    if (r.name == room)
+      for (const rt::Placement& p : r.placements)
+        if (p.code) types.push_back(p.type);
+  return types;
+}
+
+int id_of(rt::Instance* i) {
+  if (auto* f = dynamic_cast<velmo::ForwardButton*>(i)) return f->ID;
+  if (auto* b = dynamic_cast<velmo::BackButton*>(i)) return b->ID;
+  ADD_FAILURE() << "not a forward or back button";
+  return -1;
+}
+
+struct CodedRoom {
+  const char* room;
+  const char* button;  // the type of the room's last placement with creation code
+  int id;              // the ID that code gives
+  bool only;           // the room's only creation code
+};
+
+TEST(Navigation, RoomsSetTheButtonVariantAfterItsOwnCreation) {
+  const CodedRoom rows[] = {
+      {"Menu", "objBoton", 1, true},        {"Seleccion", "objBotonReversa", 1, true},
+      {"MundosSol", "objBoton", 2, false},  {"MundosFa", "objBoton", 2, false},
+      {"MundosDo", "objBoton", 2, false},
+  };
+  for (const CodedRoom& r : rows) {
+    SCOPED_TRACE(r.room);
+    test::GameFixture f(r.room);
+    std::vector<std::string> coded = coded_types(f.game, r.room);
+    ASSERT_FALSE(coded.empty());
+    EXPECT_EQ(coded.back(), r.button);
+    if (r.only) {
+      EXPECT_EQ(coded.size(), 1u);
+    }
+    ASSERT_EQ(f.game.count(r.button), 1);
+    EXPECT_EQ(id_of(f.nth(r.button)), r.id);
+  }
+  // An instance's own creation gives 0, "ATRAS" with no code to change it.
+  test::GameFixture f("MundosSol2");
+  std::vector<std::string> coded = coded_types(f.game, "MundosSol2");
+  EXPECT_EQ(std::count(coded.begin(), coded.end(), "objBotonReversa"), 0);
+  EXPECT_EQ(id_of(f.nth("objBotonReversa")), 0);
+  EXPECT_EQ(id_of(f.game.create("objBoton", 0, 0)), 0);
+  EXPECT_EQ(id_of(f.game.create("objBotonReversa", 0, 0)), 0);
 }
 
 TEST(Navigation, ClefWorldButtonsLayTheirClefOverThemselves) {

@@ -68,18 +68,19 @@ struct Shadowed {
   double left, up;       // the white copy's offset up and to the left
   const char* font;
   rt::HAlign halign;
+  int turn;              // +1 with the wobble's angle, -1 against it, 0 never turned
 };
 
 TEST(ShadowedTexts, StandWhereTheyBelong) {
   using H = rt::HAlign;
   const Shadowed rows[] = {
-      {"Menu", "Dorvil!", 512, 128, 4, 4, "fontTitulo", H::Center},
-      {"Menu", "Velmo", 512, 330, 4, 6, "fontTitulo", H::Center},
-      {"Menu", "By TARVELO", 402, 578, 2, 2, "fontBotones", H::Left},
-      {"Seleccion", "Reto", 230, 82, 2, 2, "fontNota", H::Center},
-      {"Seleccion", "Musical", 220, 146, 2, 2, "fontNota", H::Center},
-      {"Seleccion", "Toca un", 700, 82, 2, 2, "fontNota", H::Center},
-      {"Seleccion", "Piano", 700, 146, 2, 2, "fontNota", H::Center},
+      {"Menu", "Dorvil!", 512, 128, 4, 4, "fontTitulo", H::Center, +1},
+      {"Menu", "Velmo", 512, 330, 4, 6, "fontTitulo", H::Center, -1},
+      {"Menu", "By TARVELO", 402, 578, 2, 2, "fontBotones", H::Left, 0},
+      {"Seleccion", "Reto", 230, 82, 2, 2, "fontNota", H::Center, +1},
+      {"Seleccion", "Musical", 220, 146, 2, 2, "fontNota", H::Center, -1},
+      {"Seleccion", "Toca un", 700, 82, 2, 2, "fontNota", H::Center, +1},
+      {"Seleccion", "Piano", 700, 146, 2, 2, "fontNota", H::Center, -1},
   };
   for (const Shadowed& r : rows) {
     test::GameFixture f(r.room);
@@ -96,6 +97,9 @@ TEST(ShadowedTexts, StandWhereTheyBelong) {
       EXPECT_EQ(c.state.font, r.font) << r.text;
       EXPECT_EQ(c.state.halign, r.halign) << r.text;
       EXPECT_EQ(c.state.valign, r.halign == H::Center ? rt::VAlign::Middle : rt::VAlign::Top) << r.text;
+      EXPECT_NEAR(c.angle, r.turn * -0.4, 1e-9) << r.text << ": the first frame's wobble";
+      EXPECT_EQ(c.xscale, 1) << r.text;
+      EXPECT_EQ(c.alpha, 1) << r.text;
     }
   }
 }

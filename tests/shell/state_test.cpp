@@ -55,6 +55,23 @@ TEST(SharedState, TableNamesEveryGlobalOnce) {
     EXPECT_FALSE(t.get(name).has_value()) << name;
 }
 
+TEST(SharedState, TableListsTheGlobalsInTheOrderTheyAreSet) {
+  const Names& n = velmo::state_table().names();
+  const Names singles = {"cara",     "ojos",    "nariz",  "boca",   "pelo",       "accesorio", "orejas",
+                         "control",  "Nombre",  "clavesol", "clavefa", "clavedo", "alteracion", "ganar",
+                         "nivel",    "nivelF",  "nivelC", "scoretotal", "marcador"};
+  ASSERT_GE(n.size(), 372u);
+  EXPECT_EQ(Names(n.begin(), n.begin() + 19), singles);
+  struct At {
+    int index;
+    const char* name;
+  };
+  for (const At& a : {At{19, "sol1"}, At{131, "sol113"}, At{132, "Fa1"}, At{244, "Fa113"}, At{245, "do1"},
+                      At{357, "do113"}, At{358, "contador"}, At{359, "correcto"}, At{360, "nivelR"},
+                      At{361, "rit1"}, At{371, "rit11"}, At{372, "swich"}})
+    EXPECT_EQ(n[a.index], a.name) << a.index;
+}
+
 TEST(SharedState, ReturnToTheTitleKeepsTheStateAndTheOneOwner) {
   test::GameFixture f("Seleccion");
   state().scoretotal = 50;

@@ -30,6 +30,7 @@ TEST(Veil, FadesTheTitleInOverTenFramesThenGoes) {
     EXPECT_FALSE(r[0].outline);
     EXPECT_EQ(f.canvas.last_frame().back().kind, rt::DrawCall::Rect) << "drawn over everything";
     EXPECT_EQ(f.canvas.state.alpha, 1.0) << "opacity is back to 1 after the veil";
+    EXPECT_EQ(f.canvas.state.colour, rt::kBlack) << "the colour stays black";
   }
   f.frames(1);
   EXPECT_TRUE(rects(f.canvas).empty());
