@@ -1,6 +1,7 @@
 #include "levels/level_controller.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "levels/layout.h"
@@ -19,7 +20,12 @@ constexpr int kGapFrames = 2;  // from a window close to the next presentation
 // The clef stands on the card at the left of the staff, on its reference line.
 constexpr double kClefX = 34;
 
-std::string whole(double v) { return std::to_string(std::lround(v)); }
+// Rounded, in plain digits however large: a counter set from outside must not show as garbage.
+std::string whole(double v) {
+  char digits[320];  // the largest double has 309 digits
+  std::snprintf(digits, sizeof digits, "%.0f", std::round(v) + 0.0);  // + 0.0 makes -0 read 0
+  return digits;
+}
 
 }  // namespace
 
@@ -136,6 +142,6 @@ void LevelController::draw_hud() {
     if (!s.Nombre[i].empty()) c.text(clef_.name_x + 30 * i, 20, s.Nombre[i]);
 }
 
-int LevelController::level() const { return int(state().*clef_.level); }
+int LevelController::level() const { return level_number(state().*clef_.level); }
 
 }  // namespace velmo::levels

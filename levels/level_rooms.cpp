@@ -50,8 +50,8 @@ void register_types(rt::Game& game) {
     game.register_type(row.type, [&row] { return std::make_unique<NoteButton>(row); });
   for (const StarSlotRow& row : star_slot_rows())
     game.register_type(row.type, [&row] { return std::make_unique<StarSlot>(row); });
-  game.register_type<PointStar>("objEstrella");
-  game.register_type<FailStar>("objEstrellaFail");
+  for (const PassingStarRow& row : passing_star_rows())
+    game.register_type(row.type, [&row] { return std::make_unique<PassingStar>(row); });
   game.register_type<LitStarSlot>("objEstrellaMundos");
 }
 

@@ -27,6 +27,12 @@ const Row& row_for(const Row (&rows)[N], int level) {
 
 }  // namespace
 
+int level_number(double current) {
+  if (!(current >= kFirstLevel)) return kFirstLevel;  // NaN too
+  if (current >= kLastLevel) return kLastLevel;
+  return int(current);
+}
+
 int points_tier(int level) { return row_for(kPoints, level).points; }
 
 const AnswerWindow& answer_window(int level) { return row_for(kWindows, level); }

@@ -6,6 +6,10 @@ namespace velmo::levels {
 constexpr int kFirstLevel = 1;
 constexpr int kLastLevel = 113;
 
+// The level played for a current level as the shared state holds it: a whole level of the series, even
+// when the automation interface has put a fraction or a number outside 1..113 there.
+int level_number(double current);
+
 // Notes judged in a level (its maximum points).
 int points_tier(int level);
 // The `contador` at which an attempt ends: the presentation after the last judged note.

@@ -2,6 +2,7 @@
 
 #include "levels/stars.h"
 #include "runtime/game.h"
+#include "shell/draw.h"
 
 namespace velmo::levels {
 
@@ -55,12 +56,7 @@ void NoteButton::on_release() { image_yscale = 1; }
 
 void NoteButton::on_draw() {
   draw_self();
-  rt::Canvas& c = canvas();
-  c.set_font("fontNota");
-  c.set_colour(rt::kBlack);
-  c.set_halign(rt::HAlign::Left);
-  c.set_valign(rt::VAlign::Top);
-  c.text(x + row_.label_dx, y + kLabelDy, row_.label);
+  button_caption(canvas(), x + row_.label_dx, y + kLabelDy, row_.label, "fontNota");
 }
 
 }  // namespace velmo::levels

@@ -1,9 +1,11 @@
 #include "levels/staff.h"
 
-#include <string>
+#include <cstring>
 
 #include "levels/layout.h"
+#include "levels/level_rules.h"
 #include "runtime/game.h"
+#include "shell/draw.h"
 
 namespace velmo::levels {
 
@@ -93,20 +95,17 @@ void NoteGlyph::draw_hints() {
   c.set_font("font0");
   c.set_halign(rt::HAlign::Left);
   c.set_valign(rt::VAlign::Top);
-  if (state().*clef_.level > kLastHintLevel) return;
+  if (level_number(state().*clef_.level) > kLastHintLevel) return;
   for (const StaffRow& r : clef_.staff) {
     if (r.glyph != kind_ || flag(state(), r.note) != 1) continue;
     double tx = x, ty = y;
     if (kind_ == GlyphKind::Ledger) {
       tx += 5;
       ty += 5;
-    } else if (std::string(r.hint) == "Sol") {
+    } else if (std::strcmp(r.hint, "Sol") == 0) {
       tx -= 7;
     }
-    c.set_colour(rt::kBlack);
-    c.text(tx + 1, ty + 1, r.hint);
-    c.set_colour(rt::kWhite);
-    c.text(tx, ty, r.hint);
+    shadowed_text(c, tx + 1, ty + 1, r.hint, 1, 1);  // the white copy lands on the text point
   }
 }
 

@@ -21,40 +21,38 @@ constexpr std::array<StarSlotRow, 3> kSlots = {{
     {"objEstrellabloc3", 880, 25, 0},
 }};
 
+// The point star rises into the star slots; the fail star sinks a little and fades.
+constexpr std::array<PassingStarRow, 2> kPassingStars = {{
+    {"objEstrella", "sprEstrella", 3, 90, false},
+    {"objEstrellaFail", "sprEstrellaFail", 1, 270, true},
+}};
+
 }  // namespace
 
 const std::array<StarSlotRow, 3>& star_slot_rows() { return kSlots; }
 
-// ---- point star: rises from the HUD into the star slots ----
+const std::array<PassingStarRow, 2>& passing_star_rows() { return kPassingStars; }
 
-void PointStar::on_create() {
+// ---- point and fail stars ----
+
+void PassingStar::on_create() {
   depth = kStarDepth;
-  set_sprite("sprEstrella");
+  set_sprite(row_.sprite);
   timer[0] = game().frames(kStarLife);
-  speed = 3;
-  direction = 90;
+  speed = row_.speed;
+  direction = row_.direction;
 }
 
-void PointStar::on_timer(int) { destroy(); }
-
-// ---- fail star: sinks a little and fades, so none piles up ----
-
-void FailStar::on_create() {
-  depth = kStarDepth;
-  set_sprite("sprEstrellaFail");
-  timer[0] = game().frames(kStarLife);
-  speed = 1;
-  direction = 270;
+void PassingStar::on_step() {
+  if (row_.fades) image_alpha = std::max(0.0, image_alpha - 1.0 / game().frames(kStarLife));
 }
 
-void FailStar::on_step() { image_alpha = std::max(0.0, image_alpha - 1.0 / game().frames(kStarLife)); }
-
-void FailStar::on_timer(int) { destroy(); }
+void PassingStar::on_timer(int) { destroy(); }
 
 // ---- star slots ----
 
 int StarSlot::threshold() const {
-  const int tier = level ? points_tier(int(state().*level)) : kLessonTier;
+  const int tier = level ? points_tier(level_number(state().*level)) : kLessonTier;
   return tier - row_.below_tier;
 }
 

@@ -11,17 +11,24 @@ namespace velmo::levels {
 // Where a point or fail star appears.
 constexpr double kStarX = 840, kStarY = 60;
 
-class PointStar : public rt::Instance {
- public:
-  void on_create() override;
-  void on_timer(int index) override;
+// A point or fail star: it leaves (840,60) and is gone a quarter of a second later.
+struct PassingStarRow {
+  const char* type;
+  const char* sprite;
+  double speed, direction;
+  bool fades;
 };
+const std::array<PassingStarRow, 2>& passing_star_rows();
 
-class FailStar : public rt::Instance {
+class PassingStar : public rt::Instance {
  public:
+  explicit PassingStar(const PassingStarRow& row) : row_(row) {}
   void on_create() override;
   void on_step() override;
   void on_timer(int index) override;
+
+ private:
+  const PassingStarRow& row_;
 };
 
 struct StarSlotRow {

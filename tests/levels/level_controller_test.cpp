@@ -2,6 +2,8 @@
 // level-end record.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "levels/clefs.h"
 #include "runtime/storage.h"
 #include "tests/levels/level_play.h"
@@ -95,8 +97,12 @@ struct Tier {
 TEST(LevelAttempt, AnswerWindowAndNoteCountFollowTheLevelTiers) {
   const Tier tiers[] = {
       {"Level3", Series::Treble, 180, 41},     {"Level4", Series::Treble, 120, 41},
+      {"LevelF6", Series::Bass, 120, 41},      {"LevelC7", Series::Alto, 60, 41},
       {"Level10", Series::Treble, 60, 41},     {"Level11", Series::Treble, 180, 61},
+      {"LevelC19", Series::Alto, 180, 61},     {"Level20", Series::Treble, 120, 61},
+      {"LevelF25", Series::Bass, 120, 61},     {"LevelC26", Series::Alto, 60, 61},
       {"LevelF30", Series::Bass, 60, 61},      {"LevelF31", Series::Bass, 120, 81},
+      {"Level40", Series::Treble, 120, 81},    {"LevelF41", Series::Bass, 60, 81},
       {"LevelC50", Series::Alto, 60, 81},      {"LevelC51", Series::Alto, 60, 101},
       {"Level60", Series::Treble, 60, 101},    {"LevelF61", Series::Bass, 40, 101},
       {"Level80", Series::Treble, 40, 101},    {"Level81", Series::Treble, 40, 201},
@@ -114,6 +120,89 @@ TEST(LevelAttempt, AnswerWindowAndNoteCountFollowTheLevelTiers) {
     EXPECT_EQ(velmo::state().contador, t.end_count);
     EXPECT_EQ(velmo::state().marcador, 0);
     EXPECT_EQ(starts(f, "sndIncorrecto"), t.end_count - 1);
+  }
+}
+
+// At every boundary of the points tiers: the pass mark passes and one point less fails. The attempt is
+// brought to its last note by its counters, so the first presentation ends it.
+TEST(LevelAttempt, PassMarkAtEveryTierBoundary) {
+  const struct {
+    const char* room;
+    int tier, pass;
+  } cases[] = {{"Level10", 40, 35},  {"Level11", 60, 55},   {"LevelF30", 60, 55},  {"LevelF31", 80, 75},
+               {"LevelC50", 80, 75}, {"LevelC51", 100, 95}, {"Level80", 100, 95},  {"LevelF81", 200, 195},
+               {"LevelC113", 200, 195}};
+  for (const auto& c : cases) {
+    for (int points : {c.pass, c.pass - 1}) {
+      SCOPED_TRACE(std::string(c.room) + " with " + std::to_string(points));
+      test::GameFixture f(c.room);
+      auto& s = velmo::state();
+      s.contador = c.tier;
+      s.marcador = points;
+      ASSERT_TRUE(run_until(f, [&] { return f.game.room_name() != c.room; }, 100));
+      EXPECT_EQ(s.contador, c.tier + 1);
+      EXPECT_EQ(s.ganar, points == c.pass ? 1 : 0);
+      EXPECT_EQ(s.scoretotal, points == c.pass ? points : 0);
+      EXPECT_EQ(save_file(f).read_real("dato1", "marcador", -1), points);
+    }
+  }
+}
+
+// The creation clears the clef's own flags only: the treble keeps a B1 and the alto a C left by another
+// clef; the bass clears all fourteen.
+TEST(LevelAttempt, CreationClearsTheFlagsOfItsClef) {
+  const struct {
+    const char* room;
+    std::optional<Flag> kept;
+  } cases[] = {{"Level1", Flag::B1}, {"LevelF1", std::nullopt}, {"LevelC1", Flag::C}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    test::GameFixture f("Menu");
+    auto& s = velmo::state();
+    for (int i = 0; i < velmo::levels::kFlags; ++i) velmo::levels::flag(s, Flag(i)) = 1;
+    f.game.goto_room(c.room);
+    f.frames(1);
+    ASSERT_EQ(f.game.room_name(), c.room);
+    for (int i = 0; i < velmo::levels::kFlags; ++i)
+      EXPECT_EQ(velmo::levels::flag(s, Flag(i)), Flag(i) == c.kept ? 1 : 0) << velmo::levels::flag_name(Flag(i));
+  }
+}
+
+// A current level put outside 1..113 or between two levels (as the automation interface can) plays as
+// the nearest whole level, from the rules to the HUD, the star slots and the record.
+TEST(LevelAttempt, AStrangeCurrentLevelPlaysAsTheNearestLevel) {
+  const struct {
+    double set;
+    int level, window;
+    bool hints;
+    int first_slot;  // marcador that lights the first star slot
+  } cases[] = {{1e300, 113, 30, false, 195}, {-7, 1, 180, true, 35}, {4.9, 4, 120, true, 35}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set);
+    test::GameFixture f("Level1");
+    vary_notes(f);
+    auto& s = velmo::state();
+    s.nivel = c.set;
+    ASSERT_TRUE(run_until(f, [&] { return s.contador == 1; }));
+    f.frames(1);
+    auto level_text = f.canvas.texts(std::to_string(c.level));
+    EXPECT_TRUE(std::any_of(level_text.begin(), level_text.end(), [](const auto& t) { return t.y == 60; }));
+    EXPECT_EQ(f.canvas.texts(hint_of(*shown(Series::Treble))).size(), c.hints ? 2u : 0u);
+    int open = 1;
+    while (shown(Series::Treble) && open < 1000) {
+      f.frames(1);
+      ++open;
+    }
+    EXPECT_EQ(open, c.window);
+    s.marcador = c.first_slot - 1;
+    f.frames(1);
+    EXPECT_EQ(f.game.count("objEstrellaMundos"), 0);
+    s.marcador = c.first_slot;
+    f.frames(1);
+    EXPECT_EQ(f.game.count("objEstrellaMundos"), 1);
+    s.marcador = 0;
+    ASSERT_TRUE(run_until(f, [&] { return f.game.room_name() != "Level1"; }, 40000));
+    EXPECT_EQ(save_file(f).read_real("dato1", "nivel", -1), c.level);
   }
 }
 
@@ -232,31 +321,47 @@ TEST(LevelAttempt, ATapOnTheLastPresentationIsNotJudged) {
   EXPECT_EQ(starts(f, "sndIncorrecto"), 0);
 }
 
+// The name row starts at 550 in the treble and at 600 in the bass and alto; a counter set from outside
+// shows in plain digits however large.
 TEST(LevelAttempt, HudShowsLevelPointsCountAndName) {
-  test::GameFixture f("LevelF12");
-  auto& s = velmo::state();
-  s.Nombre = {"A", "n", "a", "", "", "", "", "", "", ""};
-  s.marcador = 7;
-  s.contador = 9;
-  f.frames(1);
-  const rt::Colour green = rt::make_colour(0, 128, 0);
-  struct Text {
-    const char* s;
-    double x, y;
-    rt::Colour colour;
-  } texts[] = {{"NIVEL:", 550, 60, rt::kBlack},  {"12", 720, 60, green},  {"PUNTOS:", 550, 100, rt::kBlack},
-               {"7", 720, 100, green},           {"CUENTA:", 550, 140, rt::kBlack}, {"9", 720, 140, green},
-               {"A", 600, 20, rt::kBlack},       {"n", 630, 20, rt::kBlack},        {"a", 660, 20, rt::kBlack}};
-  for (const Text& t : texts) {
-    SCOPED_TRACE(t.s);
-    auto calls = f.canvas.texts(t.s);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].x, t.x);
-    EXPECT_EQ(calls[0].y, t.y);
-    EXPECT_EQ(calls[0].state.colour, t.colour);
-    EXPECT_EQ(calls[0].state.font, "fontMarcador");
+  const struct {
+    const char* room;
+    const char* level;
+    double name_x;
+  } rooms[] = {{"LevelF12", "12", 600}, {"Level5", "5", 550}, {"LevelC113", "113", 600}};
+  for (const auto& r : rooms) {
+    SCOPED_TRACE(r.room);
+    test::GameFixture f(r.room);
+    auto& s = velmo::state();
+    s.Nombre = {"A", "n", "a", "", "", "", "", "", "", ""};
+    s.marcador = 7;
+    s.contador = 1e20;
+    f.frames(1);
+    const rt::Colour green = rt::make_colour(0, 128, 0);
+    struct Text {
+      const char* s;
+      double x, y;
+      rt::Colour colour;
+    } texts[] = {{"NIVEL:", 550, 60, rt::kBlack},
+                 {r.level, 720, 60, green},
+                 {"PUNTOS:", 550, 100, rt::kBlack},
+                 {"7", 720, 100, green},
+                 {"CUENTA:", 550, 140, rt::kBlack},
+                 {"100000000000000000000", 720, 140, green},
+                 {"A", r.name_x, 20, rt::kBlack},
+                 {"n", r.name_x + 30, 20, rt::kBlack},
+                 {"a", r.name_x + 60, 20, rt::kBlack}};
+    for (const Text& t : texts) {
+      SCOPED_TRACE(t.s);
+      auto calls = f.canvas.texts(t.s);
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].x, t.x);
+      EXPECT_EQ(calls[0].y, t.y);
+      EXPECT_EQ(calls[0].state.colour, t.colour);
+      EXPECT_EQ(calls[0].state.font, "fontMarcador");
+    }
+    EXPECT_TRUE(f.canvas.texts("").empty());
   }
-  EXPECT_TRUE(f.canvas.texts("").empty());
 }
 
 TEST(LevelAttempt, CreationSwitchesToThePlayTrackAndOpensAnswering) {

@@ -268,6 +268,9 @@ TEST(NoteButtons, PressSquashesTheImageButNotTheLabel) {
   EXPECT_EQ(label[0].y, sol->y + 20);
   EXPECT_EQ(label[0].state.font, "fontNota");
   EXPECT_EQ(label[0].xscale, 1);
+  b.f.release("objLa");  // released off the button: it stays squashed
+  b.f.frames(1);
+  EXPECT_EQ(sol->image_yscale, 0.8);
   b.f.release("objSol");
   b.f.frames(1);
   EXPECT_EQ(sol->image_yscale, 1);
