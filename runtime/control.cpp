@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 namespace rt {
 
@@ -203,17 +204,6 @@ Value parse_value(const std::string& text) {
   return text;
 }
 
-void box_centre(const Instance& i, double& x, double& y) {
-  if (!i.has_box()) {
-    x = i.x;
-    y = i.y;
-    return;
-  }
-  BBox b = i.box();
-  x = (b.left + b.right) / 2;
-  y = (b.top + b.bottom) / 2;
-}
-
 }  // namespace
 
 std::string json_string(const std::string& s) {
@@ -333,7 +323,7 @@ std::optional<std::string> Control::locate(const Args& a, double& x, double& y) 
   if (game_.type_id(type) < 0) return error("unknown type: " + type);
   std::vector<Instance*> v = game_.instances(type);
   if (*k >= long(v.size())) return error("no active instance " + std::to_string(*k) + " of " + type);
-  box_centre(*v[*k], x, y);
+  std::tie(x, y) = v[*k]->centre();
   return std::nullopt;
 }
 

@@ -155,8 +155,8 @@ class Game {
   std::map<std::string, Timeline> timelines_;
   std::vector<std::unique_ptr<Instance>> list_;      // creation order
   std::vector<std::unique_ptr<Instance>> graveyard_;  // freed at the end of the frame
-  std::vector<Instance*> phase_snap_;
-  std::vector<std::pair<Instance*, int>> expired_;  // timers that reached 0 this frame  // reused by every phase, so a frame allocates nothing
+  std::vector<Instance*> phase_snap_;               // reused by every phase, so a frame allocates nothing
+  std::vector<std::pair<Instance*, int>> expired_;  // timers that reached 0 this frame
   std::vector<PointerEvent> pointer_queue_;
   std::vector<AsyncEvent> async_queue_;
   int room_index_ = 0;

@@ -41,6 +41,12 @@ bool Instance::contains(double px, double py) const {
   return px >= b.left && px <= b.right && py >= b.top && py <= b.bottom;
 }
 
+std::pair<double, double> Instance::centre() const {
+  if (!has_box()) return {x, y};
+  BBox b = box();
+  return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+}
+
 bool Instance::overlaps(const Instance& o) const {
   if (!has_box() || !o.has_box()) return false;
   BBox a = box(), b = o.box();

@@ -2,6 +2,7 @@
 // An instance of an object type: position, image, timers, motion, and handlers the frame loop calls.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/sprites.h"
@@ -73,6 +74,7 @@ class Instance {
   bool has_box() const { return (mask ? mask : sprite) != nullptr; }
   BBox box() const;  // room coordinates, inclusive
   bool contains(double px, double py) const;
+  std::pair<double, double> centre() const;  // of the box; the position when there is no box
   bool overlaps(const Instance& other) const;
   Instance* overlapping(const std::string& type) const;  // first active instance of that type over me
   void listen_contact(const std::string& type);          // on_contact runs for overlaps with this type

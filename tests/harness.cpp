@@ -25,33 +25,24 @@ rt::Instance* Headless::nth(const std::string& type, int k) const {
   return k < int(v.size()) ? v[k] : nullptr;
 }
 
-static void centre(const rt::Instance* i, double& x, double& y) {
-  rt::BBox b = i->box();
-  x = (b.left + b.right) / 2;
-  y = (b.top + b.bottom) / 2;
-}
-
 void Headless::press(const std::string& type, int k) {
   rt::Instance* i = nth(type, k);
   ASSERT_NE(i, nullptr) << "no instance " << k << " of " << type;
-  double x, y;
-  centre(i, x, y);
+  auto [x, y] = i->centre();
   game.queue_press(x, y);
 }
 
 void Headless::release(const std::string& type, int k) {
   rt::Instance* i = nth(type, k);
   ASSERT_NE(i, nullptr) << "no instance " << k << " of " << type;
-  double x, y;
-  centre(i, x, y);
+  auto [x, y] = i->centre();
   game.queue_release(x, y);
 }
 
 void Headless::tap(const std::string& type, int k) {
   rt::Instance* i = nth(type, k);
   ASSERT_NE(i, nullptr) << "no instance " << k << " of " << type;
-  double x, y;
-  centre(i, x, y);
+  auto [x, y] = i->centre();
   game.queue_press(x, y);
   game.frame();
   game.queue_release(x, y);
