@@ -125,9 +125,6 @@ void play(rt::Game& game, rt::SdlPlatform& platform, const Options& o) {
   while (!o.frames || game.frame_count() < *o.frames) {
     if (!platform.pump(game)) return;
     game.frame();
-    // Only the control interface reads what was started; dropping it keeps a long session's memory flat.
-    game.mixer().take_started();
-    game.mixer().clear_log();
     platform.pace(game.room_fps());
   }
 }

@@ -9,8 +9,7 @@ Mixer::Mixer(AudioBackend& backend) : backend_(backend), slots_(std::max(0, back
 int Mixer::play(const std::string& name, int priority, bool loop) {
   // Muted runs still record every start, so headless --mute runs can be checked for what they would play.
   if (muted_) {
-    started_.push_back({name, priority, loop});
-    log_.push_back({name, priority, loop});
+    record({name, priority, loop});
     return -1;
   }
   reap();
@@ -31,9 +30,16 @@ int Mixer::play(const std::string& name, int priority, bool loop) {
   int channel = int(chosen - slots_.data());
   backend_.play(channel, name, loop);
   *chosen = Slot{PlayingSound{name, priority, loop, false, channel}, next_order_++, true};
-  started_.push_back({name, priority, loop});
-  log_.push_back({name, priority, loop});
+  record({name, priority, loop});
   return channel;
+}
+
+// The lists are for whoever checks what played; a long session keeps only its latest starts.
+void Mixer::record(const SoundStart& s) {
+  for (std::vector<SoundStart>* list : {&started_, &log_}) {
+    if (list->size() >= kStartsKept) list->erase(list->begin(), list->begin() + kStartsKept / 2);
+    list->push_back(s);
+  }
 }
 
 void Mixer::stop(const std::string& name) {

@@ -54,7 +54,7 @@ class Mixer {
 
   std::vector<PlayingSound> playing() const;
   std::vector<SoundStart> take_started();  // sounds started since the last call
-  const std::vector<SoundStart>& started_log() const { return log_; }  // every start of the run
+  const std::vector<SoundStart>& started_log() const { return log_; }  // the run's starts, latest 4096 at most
   void clear_log() { log_.clear(); }
 
  private:
@@ -64,6 +64,8 @@ class Mixer {
     bool used = false;
   };
   void reap();
+  void record(const SoundStart& s);
+  static constexpr std::size_t kStartsKept = 4096;
   AudioBackend& backend_;
   std::vector<Slot> slots_;
   std::vector<SoundStart> started_;

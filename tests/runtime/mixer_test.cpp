@@ -202,4 +202,18 @@ TEST_F(MixerRecord, MutedPlaysNothingButRecordsTheStart) {
   EXPECT_EQ(mixer.play("a", 100, false), 0);
 }
 
+// A long session never grows without bound: the lists keep the latest starts, the newest last.
+TEST_F(MixerRecord, ALongSessionKeepsOnlyTheLatestStarts) {
+  for (int n = 0; n < 10000; ++n) {
+    mixer.play("s" + std::to_string(n), 1, false);
+    mixer.advance_ms(1000);
+  }
+  EXPECT_LE(mixer.started_log().size(), 4096u);
+  EXPECT_GE(mixer.started_log().size(), 2048u);
+  EXPECT_EQ(mixer.started_log().back().name, "s9999");
+  auto taken = mixer.take_started();
+  EXPECT_LE(taken.size(), 4096u);
+  EXPECT_EQ(taken.back().name, "s9999");
+}
+
 }  // namespace
