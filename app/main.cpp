@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -36,13 +37,15 @@ const char* const kUsage =
     "                     (default $XDG_DATA_HOME/velmo, else ~/.local/share/velmo)\n"
     "  --mute             no sound\n"
     "  --fullscreen       start fullscreen\n"
+    "  --verbose          say on standard error which renderer and sound buffer were chosen\n"
     "  --control          read one command a line on standard input, answer one JSON object a line;\n"
-    "                     frames advance only by commands, and end of input ends the program\n"
+    "                     frames advance only by commands (`run MS` plays in real time for MS ms),\n"
+    "                     and end of input ends the program\n"
     "  --help             this text\n"
     "environment: VELMO_ASSETS overrides the folder of the baked assets\n";
 
 struct Options {
-  bool headless = false, mute = false, fullscreen = false, control = false, help = false;
+  bool headless = false, mute = false, fullscreen = false, control = false, verbose = false, help = false;
   std::optional<long> frames;
   std::optional<std::uint64_t> seed;
   std::string screenshot, data_dir;
@@ -83,6 +86,8 @@ std::optional<Options> parse(int argc, char** argv, std::string& why) {
       ok = flag(o.fullscreen);
     } else if (arg == "--control") {
       ok = flag(o.control);
+    } else if (arg == "--verbose") {
+      ok = flag(o.verbose);
     } else if (arg == "--help" || arg == "-h") {
       ok = flag(o.help);
     } else if (arg == "--frames") {
@@ -125,8 +130,24 @@ void play(rt::Game& game, rt::SdlPlatform& platform, const Options& o) {
   while (!o.frames || game.frame_count() < *o.frames) {
     if (!platform.pump(game)) return;
     game.frame();
-    platform.pace(game.room_fps());
+    platform.pace(game, game.room_fps());
   }
+}
+
+// `run MS`: the player's loop for MS milliseconds of real time, for measuring a window as it is played.
+std::optional<std::string> run_for(rt::Game& game, rt::SdlPlatform& platform, const std::string& line) {
+  if (line.rfind("run", 0) != 0 || (line.size() > 3 && line[3] != ' ')) return std::nullopt;
+  std::string word = line.size() > 4 ? line.substr(4) : "";
+  while (!word.empty() && std::isspace(static_cast<unsigned char>(word.back()))) word.pop_back();
+  std::optional<long> ms = whole_number<long>(word);
+  if (!ms) return std::string("{\"error\": \"usage: run MS\"}");
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(*ms);
+  while (std::chrono::steady_clock::now() < until) {
+    if (!platform.pump(game)) break;
+    game.frame();
+    platform.pace(game, game.room_fps());
+  }
+  return "{\"frame\": " + std::to_string(game.frame_count()) + ", \"room\": " + rt::json_string(game.room_name()) + "}";
 }
 
 // Lines from standard input, waited for with a timeout so a window keeps answering its events meanwhile.
@@ -176,7 +197,8 @@ void control(rt::Game& game, rt::SdlPlatform& platform) {
     LineReader::Result r = in.next(line, platform.headless() ? -1 : kEventPollMs);
     if (r == LineReader::End) return;
     if (r == LineReader::Nothing) continue;
-    const std::string reply = control.handle(line) + "\n";
+    std::optional<std::string> ran = run_for(game, platform, line);
+    const std::string reply = (ran ? *ran : control.handle(line)) + "\n";
     if (std::fputs(reply.c_str(), stdout) < 0 || std::fflush(stdout) != 0) return;
   }
 }
@@ -191,6 +213,7 @@ int run(const Options& o) {
   po.headless = o.headless;
   po.mute = o.mute;
   po.fullscreen = o.fullscreen;
+  po.verbose = o.verbose;
   rt::SdlPlatform platform(po, assets);
   rt::Game game(rt::Backends{&platform.canvas(), &platform.audio(), &store, &ads, &assets, make_clock(o)});
   velmo::install_game(game);

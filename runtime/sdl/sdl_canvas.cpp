@@ -22,16 +22,11 @@ namespace rt {
 
 namespace {
 
-constexpr std::size_t kTextCacheSize = 256;  // a screen shows far fewer distinct texts than this
+// A screen shows far fewer distinct texts than these hold; the turned ones are one copy per angle.
+constexpr std::size_t kTexts = 256, kTextBytes = 8u << 20;
+constexpr std::size_t kTurnedTexts = 512, kTurnedTextBytes = 12u << 20;
 
 Uint8 byte_of(double unit) { return Uint8(std::lround(std::clamp(unit, 0.0, 1.0) * 255)); }
-
-// A picture with no transparent pixel, drawn whole and upright, is copied without blending: far cheaper in software.
-void modulate(SDL_Texture* t, Colour c, double alpha, bool plain_copy = false) {
-  SDL_SetTextureColorMod(t, Uint8(colour_red(c)), Uint8(colour_green(c)), Uint8(colour_blue(c)));
-  SDL_SetTextureAlphaMod(t, byte_of(alpha));
-  SDL_SetTextureBlendMode(t, plain_copy && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-}
 
 // Pixels in the renderer's own format, so software copies take SDL's fast path.
 SDL_Surface* load_argb(const std::string& path) {
@@ -61,59 +56,62 @@ int flip_of(double xscale, double yscale) {
   return (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
 }
 
-// Copies with rotation or flip go the slow way; plain copies land on whole pixels so text stays crisp.
-void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, SDL_FRect dst, double angle, SDL_FPoint centre,
-          int flip, bool plain_size) {
-  if (angle == 0 && flip == 0) {
-    if (plain_size) {
-      dst.x = std::floor(dst.x + 0.5f);
-      dst.y = std::floor(dst.y + 0.5f);
-    }
-    SDL_RenderCopyF(r, t, src, &dst);
-    return;
-  }
-  SDL_RenderCopyExF(r, t, src, &dst, -angle, &centre, SDL_RendererFlip(flip));
-}
+// A texture and where its drawn pixels lie; `ox`, `oy` is the text's alignment point inside it.
+struct TextTexture {
+  SDL_Texture* texture = nullptr;
+  int w = 0, h = 0;
+  SDL_Rect ink{0, 0, 0, 0};  // the pixels that are not fully transparent
+  int ox = 0, oy = 0;
+};
 
-// Rendered texts, most recently used first; the oldest go when the cache is full.
-class TextCache {
+// Textures by key, most recently used first; past the bound in bytes the oldest go. A texture that goes
+// may still be named by this frame's draw list, so it is only handed over, for the canvas to free later.
+class TextureCache {
  public:
-  struct Entry {
-    std::string key;
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
-  };
-  ~TextCache() { clear(); }
+  TextureCache(std::size_t max_entries, std::size_t max_bytes) : max_entries_(max_entries), max_bytes_(max_bytes) {}
+  ~TextureCache() {
+    for (SDL_Texture* t : drop()) SDL_DestroyTexture(t);
+  }
 
-  const Entry* find(const std::string& key) {
+  const TextTexture* find(const std::string& key) {
     auto it = index_.find(key);
     if (it == index_.end()) return nullptr;
     order_.splice(order_.begin(), order_, it->second);
-    return &*it->second;
+    return &it->second->second;
   }
 
-  const Entry* add(Entry e) {
-    if (order_.size() >= kTextCacheSize) {
-      SDL_DestroyTexture(order_.back().texture);
-      index_.erase(order_.back().key);
+  const TextTexture* add(std::string key, TextTexture t, std::vector<SDL_Texture*>& retired) {
+    bytes_ += bytes_of(t);
+    order_.emplace_front(std::move(key), t);
+    index_[order_.front().first] = order_.begin();
+    while ((bytes_ > max_bytes_ || order_.size() > max_entries_) && order_.size() > 1) {
+      retired.push_back(order_.back().second.texture);
+      bytes_ -= bytes_of(order_.back().second);
+      index_.erase(order_.back().first);
       order_.pop_back();
     }
-    order_.push_front(std::move(e));
-    index_[order_.front().key] = order_.begin();
-    return &order_.front();
+    return &order_.front().second;
   }
 
-  void clear() {
-    for (Entry& e : order_) SDL_DestroyTexture(e.texture);
+  std::vector<SDL_Texture*> drop() {
+    std::vector<SDL_Texture*> all;
+    for (auto& [key, t] : order_) all.push_back(t.texture);
     order_.clear();
     index_.clear();
+    bytes_ = 0;
+    return all;
   }
 
   int size() const { return int(order_.size()); }
+  std::size_t bytes() const { return bytes_; }
 
  private:
-  std::list<Entry> order_;
-  std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+  static std::size_t bytes_of(const TextTexture& t) { return std::size_t(t.w) * t.h * 4 + kEntryOverhead; }
+  static constexpr std::size_t kEntryOverhead = 256;
+  std::size_t max_entries_, max_bytes_;
+  std::size_t bytes_ = 0;
+  std::list<std::pair<std::string, TextTexture>> order_;
+  std::unordered_map<std::string, std::list<std::pair<std::string, TextTexture>>::iterator> index_;
 };
 
 struct Picture {
@@ -144,11 +142,57 @@ void blend_fill(SDL_Surface* s, SDL_Rect r, Colour c, Uint8 a) {
   }
 }
 
+// The pixels of a text surface that are not fully transparent; an empty rectangle when there are none.
+SDL_Rect ink_of(const SDL_Surface* s) {
+  int left = s->w, top = s->h, right = -1, bottom = -1;
+  const Uint32 alpha = s->format->Amask;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + std::size_t(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] & alpha) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  }
+  if (right < 0) return SDL_Rect{0, 0, 0, 0};
+  return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// One call of a frame, resolved to a texture or a colour, so that two frames compare call by call.
+struct DrawOp {
+  enum Kind : Uint8 { Copy, Fill, Outline };
+  Kind kind = Copy;
+  SDL_Texture* texture = nullptr;
+  bool whole = true;  // the whole texture, else `src`
+  SDL_Rect src{0, 0, 0, 0};
+  SDL_FRect dst{0, 0, 0, 0};
+  double angle = 0;  // SDL's sense: clockwise
+  SDL_FPoint centre{0, 0};
+  int flip = 0;
+  SDL_Color colour{255, 255, 255, 255};
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+};
+
+bool same_rect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool same_rect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool same_op(const DrawOp& a, const DrawOp& b) {
+  return a.kind == b.kind && a.texture == b.texture && a.whole == b.whole && (a.whole || same_rect(a.src, b.src)) &&
+         same_rect(a.dst, b.dst) && a.angle == b.angle && a.centre.x == b.centre.x && a.centre.y == b.centre.y &&
+         a.flip == b.flip && a.colour.r == b.colour.r && a.colour.g == b.colour.g && a.colour.b == b.colour.b &&
+         a.colour.a == b.colour.a && a.blend == b.blend;
+}
+
+SDL_Color sdl_colour(Colour c, Uint8 alpha) {
+  return SDL_Color{Uint8(colour_red(c)), Uint8(colour_green(c)), Uint8(colour_blue(c)), alpha};
+}
+
 }  // namespace
 
-// Offscreen, the software renderer draws straight into `frame`, where translucent fills are done by hand
-// (SDL's own are slow there), and `last` keeps a copy of each finished frame. In a window, two render
-// targets trade places at the end of each frame.
+// A frame is recorded as a list of draw calls and drawn at its end, only when the list differs from the
+// last one drawn: a screen at rest costs its logic alone. Offscreen, the software renderer draws straight
+// into `frame`, where translucent fills are done by hand (SDL's own are slow there), and `last` keeps a
+// copy of each finished frame. In a window, two render targets trade places at the end of each frame.
 struct SdlCanvas::Impl {
   const AssetManifest& assets;
   SDL_Window* window = nullptr;  // null offscreen
@@ -161,10 +205,17 @@ struct SdlCanvas::Impl {
   bool in_frame = false;
   std::unordered_map<std::string, Picture> sprites;
   std::unordered_map<std::string, TTF_Font*> fonts;       // null: could not be opened
-  TextCache texts;
+  TextureCache texts{kTexts, kTextBytes};
+  TextureCache turned{kTurnedTexts, kTurnedTextBytes};
+  std::vector<SDL_Texture*> retired;  // gone from a cache, freed once no frame being drawn names them
   std::map<ImageId, Image> images;
   ImageId next_image = 1;
   std::set<std::string> reported;
+  std::vector<DrawOp> ops, last_ops;
+  Colour ops_background = kBlack, last_background = kBlack;
+  bool redraw = true;  // the next frame is drawn even if its list matches the last one
+  long drawn = 0;
+  std::string key;  // reused for every text's cache key
 
   explicit Impl(const AssetManifest& a) : assets(a) {}
 
@@ -178,8 +229,17 @@ struct SdlCanvas::Impl {
     TTF_Quit();
   }
 
+  void free_retired() {
+    if (retired.empty()) return;
+    for (SDL_Texture* t : retired) SDL_DestroyTexture(t);
+    retired.clear();
+    redraw = true;  // the last list may name a freed texture whose address comes back
+  }
+
   void drop_textures() {
-    texts.clear();
+    for (TextureCache* cache : {&texts, &turned})
+      for (SDL_Texture* t : cache->drop()) retired.push_back(t);
+    free_retired();
     for (auto& [name, pic] : sprites)
       if (pic.texture) SDL_DestroyTexture(pic.texture);
     sprites.clear();
@@ -187,6 +247,8 @@ struct SdlCanvas::Impl {
       if (img.picture.texture) SDL_DestroyTexture(img.picture.texture);
       img.picture = {};
     }
+    ops.clear();
+    last_ops.clear();
   }
 
   void drop_frames() {
@@ -196,6 +258,7 @@ struct SdlCanvas::Impl {
     if (last) SDL_FreeSurface(last);
     drawing = shown = nullptr;
     frame = last = nullptr;
+    redraw = true;
   }
 
   // Missing assets are named once on stderr instead of every frame.
@@ -249,23 +312,61 @@ struct SdlCanvas::Impl {
   }
 
   void begin(Colour background) {
-    if (window) SDL_SetRenderTarget(renderer, drawing);
-    clear(background);
+    ops.clear();
+    ops_background = background;
     in_frame = true;
   }
 
-  void finish() {
+  // Draws the recorded list when it differs from the last one drawn; true when it did.
+  bool finish() {
     in_frame = false;
+    const bool changed = redraw || ops_background != last_background || ops.size() != last_ops.size() ||
+                         !std::equal(ops.begin(), ops.end(), last_ops.begin(), same_op);
+    redraw = false;
+    if (changed) draw_list();
+    free_retired();
+    return changed;
+  }
+
+  void draw_list() {
+    if (window) SDL_SetRenderTarget(renderer, drawing);
+    clear(ops_background);
+    for (const DrawOp& op : ops) play(op);
     if (window) {
       std::swap(drawing, shown);
       SDL_SetRenderTarget(renderer, nullptr);
-      return;
+    } else {
+      SDL_RenderFlush(renderer);
+      std::memcpy(last->pixels, frame->pixels, std::size_t(frame->h) * frame->pitch);
     }
-    SDL_RenderFlush(renderer);
-    std::memcpy(last->pixels, frame->pixels, std::size_t(frame->h) * frame->pitch);
+    std::swap(ops, last_ops);
+    last_background = ops_background;
+    ++drawn;
   }
 
-  // The last shown frame as RGB bytes, even when asked for in the middle of drawing the next one.
+  void play(const DrawOp& op) {
+    const SDL_Color& c = op.colour;
+    if (op.kind == DrawOp::Copy) {
+      SDL_SetTextureColorMod(op.texture, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(op.texture, c.a);
+      SDL_SetTextureBlendMode(op.texture, op.blend);
+      const SDL_Rect* src = op.whole ? nullptr : &op.src;
+      if (op.angle == 0 && op.flip == 0) SDL_RenderCopyF(renderer, op.texture, src, &op.dst);
+      else SDL_RenderCopyExF(renderer, op.texture, src, &op.dst, op.angle, &op.centre, SDL_RendererFlip(op.flip));
+      return;
+    }
+    if (op.kind == DrawOp::Fill && !window && c.a < 255) {
+      SDL_RenderFlush(renderer);
+      const SDL_Rect whole{int(op.dst.x), int(op.dst.y), std::max(1, int(op.dst.w)), std::max(1, int(op.dst.h))};
+      blend_fill(frame, whole, make_colour(c.r, c.g, c.b), c.a);
+      return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, op.blend);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    op.kind == DrawOp::Fill ? SDL_RenderFillRectF(renderer, &op.dst) : SDL_RenderDrawRectF(renderer, &op.dst);
+  }
+
+  // The last shown frame as RGB bytes, even when asked for in the middle of recording the next one.
   bool read_shown(void* rgb, int pitch) {
     if (!window) return SDL_ConvertPixels(w, h, last->format->format, last->pixels, last->pitch,
                                           SDL_PIXELFORMAT_RGB24, rgb, pitch) == 0;
@@ -276,23 +377,35 @@ struct SdlCanvas::Impl {
     return ok;
   }
 
-  void fill(const SDL_FRect& r, Colour c, Uint8 alpha) {
-    if (alpha == 0) return;
-    if (!window && alpha < 255) {
-      SDL_RenderFlush(renderer);
-      SDL_Rect whole{int(r.x), int(r.y), std::max(1, int(r.w)), std::max(1, int(r.h))};
-      blend_fill(frame, whole, c, alpha);
-      return;
+  // Copies with rotation or flip go the slow way; plain copies land on whole pixels so text stays crisp.
+  void add_copy(SDL_Texture* t, const SDL_Rect* src, SDL_FRect dst, double angle, SDL_FPoint centre, int flip,
+                bool plain_size, Colour c, double alpha, bool plain_copy) {
+    DrawOp op;
+    op.texture = t;
+    op.whole = src == nullptr;
+    if (src) op.src = *src;
+    if (angle == 0 && flip == 0 && plain_size) {
+      dst.x = std::floor(dst.x + 0.5f);
+      dst.y = std::floor(dst.y + 0.5f);
     }
-    SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, Uint8(colour_red(c)), Uint8(colour_green(c)), Uint8(colour_blue(c)), alpha);
-    SDL_RenderFillRectF(renderer, &r);
+    op.dst = dst;
+    op.angle = angle == 0 && flip == 0 ? 0 : -angle;
+    op.centre = centre;
+    op.flip = flip;
+    op.colour = sdl_colour(c, byte_of(alpha));
+    // A picture with no transparent pixel, drawn whole and upright, is copied without blending: far cheaper.
+    op.blend = plain_copy && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    ops.push_back(op);
   }
 
-  void outline(const SDL_FRect& r, Colour c, Uint8 alpha) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, Uint8(colour_red(c)), Uint8(colour_green(c)), Uint8(colour_blue(c)), alpha);
-    SDL_RenderDrawRectF(renderer, &r);
+  void add_rect(DrawOp::Kind kind, const SDL_FRect& r, Colour c, Uint8 alpha) {
+    if (kind == DrawOp::Fill && alpha == 0) return;
+    DrawOp op;
+    op.kind = kind;
+    op.dst = r;
+    op.colour = sdl_colour(c, alpha);
+    op.blend = kind == DrawOp::Fill && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    ops.push_back(op);
   }
 
   Picture picture_of(SDL_Surface* pixels) {
@@ -331,10 +444,11 @@ struct SdlCanvas::Impl {
   }
 
   // Rendered in its colour rather than tinted when drawn: a tinted copy is several times slower in software.
-  const TextCache::Entry* text_texture(const std::string& font_name, const std::string& s, Colour c, HAlign align) {
+  const TextTexture* text_texture(const std::string& font_name, const std::string& s, Colour c, HAlign align) {
     const bool lines = s.find('\n') != std::string::npos;
-    std::string key = font_name + '\x1f' + std::to_string(c) + (lines ? char('0' + int(align)) : '-') + s;
-    if (const TextCache::Entry* e = texts.find(key)) return e;
+    key.assign(font_name).append(1, '\x1f').append(std::to_string(c));
+    key.append(1, lines ? char('0' + int(align)) : '-').append(s);
+    if (const TextTexture* e = texts.find(key)) return e;
     TTF_Font* f = font(font_name);
     if (!f) return nullptr;
     const SDL_Color colour{Uint8(colour_red(c)), Uint8(colour_green(c)), Uint8(colour_blue(c)), 255};
@@ -349,11 +463,52 @@ struct SdlCanvas::Impl {
     }
     if (!surface) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
-    TextCache::Entry e{key, t, surface->w, surface->h};
+    TextTexture e{t, surface->w, surface->h, ink_of(surface), 0, 0};
     SDL_FreeSurface(surface);
     if (!t) return nullptr;
     prepare(t);
-    return texts.add(std::move(e));
+    return texts.add(key, e, retired);
+  }
+
+  // A text turned by `angle` degrees about its alignment point, turned once and kept: the titles wobble
+  // through a few dozen angles, and turning in software is many times dearer than copying.
+  const TextTexture* turned_text(const TextTexture& upright, double angle, SDL_FPoint anchor) {
+    key.append(1, '\x1e').append(std::to_string(std::lround(angle * 1000)));
+    key.append(1, '@').append(std::to_string(std::lround(anchor.x * 2))).append(1, ',');
+    key.append(std::to_string(std::lround(anchor.y * 2)));
+    if (const TextTexture* e = turned.find(key)) return e;
+    const SDL_Rect& ink = upright.ink;
+    if (ink.w == 0) return nullptr;
+    const double rad = -angle * 3.14159265358979323846 / 180;  // SDL turns clockwise
+    const double cs = std::cos(rad), sn = std::sin(rad);
+    double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+      const double px = ink.x + (corner & 1 ? ink.w : 0) - anchor.x, py = ink.y + (corner & 2 ? ink.h : 0) - anchor.y;
+      const double tx = px * cs - py * sn, ty = px * sn + py * cs;
+      if (corner == 0 || tx < min_x) min_x = tx;
+      if (corner == 0 || tx > max_x) max_x = tx;
+      if (corner == 0 || ty < min_y) min_y = ty;
+      if (corner == 0 || ty > max_y) max_y = ty;
+    }
+    const int ox = int(std::ceil(-min_x)) + 1, oy = int(std::ceil(-min_y)) + 1;
+    const int tw = ox + int(std::ceil(max_x)) + 1, th = oy + int(std::ceil(max_y)) + 1;
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+    if (!t) return nullptr;
+    SDL_Texture* was = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, t);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureColorMod(upright.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(upright.texture, 255);
+    SDL_SetTextureBlendMode(upright.texture, SDL_BLENDMODE_NONE);
+    const SDL_FRect dst{float(ox + ink.x - anchor.x), float(oy + ink.y - anchor.y), float(ink.w), float(ink.h)};
+    const SDL_FPoint centre{float(anchor.x - ink.x), float(anchor.y - ink.y)};
+    SDL_RenderCopyExF(renderer, upright.texture, &ink, &dst, -angle, &centre, SDL_FLIP_NONE);
+    SDL_RenderFlush(renderer);
+    SDL_SetRenderTarget(renderer, was);
+    prepare(t);
+    return turned.add(key, TextTexture{t, tw, th, SDL_Rect{0, 0, tw, th}, ox, oy}, retired);
   }
 
   bool save_png(SDL_Surface* pixels, const std::string& path) {
@@ -383,12 +538,12 @@ std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const AssetManifest& assets, int
   return std::unique_ptr<SdlCanvas>(new SdlCanvas(std::move(impl)));
 }
 
-std::unique_ptr<SdlCanvas> SdlCanvas::on_window(SDL_Window* window, const AssetManifest& assets, int room_w,
-                                                int room_h) {
+std::unique_ptr<SdlCanvas> SdlCanvas::on_window(SDL_Window* window, const AssetManifest& assets, bool software,
+                                                int room_w, int room_h) {
   if (TTF_Init() != 0) throw std::runtime_error(std::string("fonts: ") + TTF_GetError());
   auto impl = std::make_unique<Impl>(assets);
   impl->window = window;
-  impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!software) impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!impl->renderer) impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl->renderer) throw std::runtime_error(std::string("renderer: ") + SDL_GetError());
   impl->resize(room_w, room_h, kBlack);
@@ -400,6 +555,14 @@ std::unique_ptr<SdlCanvas> SdlCanvas::on_window(SDL_Window* window, const AssetM
 int SdlCanvas::room_width() const { return impl_->w; }
 int SdlCanvas::room_height() const { return impl_->h; }
 int SdlCanvas::cached_texts() const { return impl_->texts.size(); }
+int SdlCanvas::turned_texts() const { return impl_->turned.size(); }
+long SdlCanvas::drawn_frames() const { return impl_->drawn; }
+
+std::string SdlCanvas::renderer_name() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return "unknown";
+  return info.name;
+}
 
 void SdlCanvas::begin_frame(int room_w, int room_h) {
   impl_->resize(room_w, room_h, background);
@@ -408,8 +571,7 @@ void SdlCanvas::begin_frame(int room_w, int room_h) {
 
 void SdlCanvas::end_frame() {
   if (!impl_->in_frame) return;
-  impl_->finish();
-  present();
+  if (impl_->finish()) present();
 }
 
 void SdlCanvas::present() {
@@ -423,6 +585,7 @@ void SdlCanvas::present() {
   SDL_RenderClear(m.renderer);
   if (box.scale > 0) {
     SDL_Rect dst{box.x, box.y, box.w, box.h};
+    SDL_SetTextureBlendMode(m.shown, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(m.renderer, m.shown, nullptr, &dst);
   }
   SDL_RenderPresent(m.renderer);
@@ -443,23 +606,28 @@ void SdlCanvas::sprite(const SpriteDraw& d) {
   const double ox = (d.xscale < 0 ? s.width - s.xorig : s.xorig) * sx;
   const double oy = (d.yscale < 0 ? s.height - s.yorig : s.yorig) * sy;
   const SDL_FRect dst{float(d.x - ox), float(d.y - oy), float(s.width * sx), float(s.height * sy)};
-  modulate(t, d.blend, d.alpha, pic.opaque && d.angle == 0);
-  copy(m.renderer, t, &src, dst, d.angle, SDL_FPoint{float(ox), float(oy)}, flip_of(d.xscale, d.yscale),
-       sx == 1 && sy == 1);
+  m.add_copy(t, &src, dst, d.angle, SDL_FPoint{float(ox), float(oy)}, flip_of(d.xscale, d.yscale), sx == 1 && sy == 1,
+             d.blend, d.alpha, pic.opaque && d.angle == 0);
 }
 
 void SdlCanvas::text(double x, double y, const std::string& s, double angle, double scale) {
   Impl& m = *impl_;
   if (!m.in_frame || s.empty() || scale == 0) return;
-  const TextCache::Entry* e = m.text_texture(state.font, s, state.colour, state.halign);
+  const TextTexture* e = m.text_texture(state.font, s, state.colour, state.halign);
   if (!e) return;
   const double k = std::abs(scale);
   const double w = e->w * k, h = e->h * k;
   const double ax = state.halign == HAlign::Left ? 0 : state.halign == HAlign::Center ? w / 2 : w;
   const double ay = state.valign == VAlign::Top ? 0 : state.valign == VAlign::Middle ? h / 2 : h;
-  modulate(e->texture, kWhite, state.alpha);
-  copy(m.renderer, e->texture, nullptr, SDL_FRect{float(x - ax), float(y - ay), float(w), float(h)}, angle,
-       SDL_FPoint{float(ax), float(ay)}, flip_of(scale, scale), k == 1);
+  if (angle != 0 && scale == 1) {
+    const TextTexture* t = m.turned_text(*e, angle, SDL_FPoint{float(ax), float(ay)});
+    if (!t) return;
+    const SDL_FRect dst{float(std::lround(x) - t->ox), float(std::lround(y) - t->oy), float(t->w), float(t->h)};
+    m.add_copy(t->texture, nullptr, dst, 0, {}, 0, true, kWhite, state.alpha, false);
+    return;
+  }
+  m.add_copy(e->texture, nullptr, SDL_FRect{float(x - ax), float(y - ay), float(w), float(h)}, angle,
+             SDL_FPoint{float(ax), float(ay)}, flip_of(scale, scale), k == 1, kWhite, state.alpha, false);
 }
 
 void SdlCanvas::rect(double x1, double y1, double x2, double y2, bool outline) {
@@ -468,7 +636,7 @@ void SdlCanvas::rect(double x1, double y1, double x2, double y2, bool outline) {
   // Both corners are inside the rectangle.
   const SDL_FRect r{float(std::min(x1, x2)), float(std::min(y1, y2)), float(std::abs(x2 - x1) + 1),
                     float(std::abs(y2 - y1) + 1)};
-  outline ? m.outline(r, state.colour, byte_of(state.alpha)) : m.fill(r, state.colour, byte_of(state.alpha));
+  m.add_rect(outline ? DrawOp::Outline : DrawOp::Fill, r, state.colour, byte_of(state.alpha));
 }
 
 void SdlCanvas::image(ImageId id, double x, double y) {
@@ -478,9 +646,9 @@ void SdlCanvas::image(ImageId id, double x, double y) {
   const Picture& pic = m.image_picture(it->second);
   SDL_Texture* t = pic.texture;
   if (!t) return;
-  modulate(t, kWhite, state.alpha, pic.opaque);
   const SDL_Surface* px = it->second.pixels;
-  copy(m.renderer, t, nullptr, SDL_FRect{float(x), float(y), float(px->w), float(px->h)}, 0, {}, 0, true);
+  m.add_copy(t, nullptr, SDL_FRect{float(x), float(y), float(px->w), float(px->h)}, 0, {}, 0, true, kWhite,
+             state.alpha, pic.opaque);
 }
 
 std::vector<Colour> SdlCanvas::shown_frame() const {
@@ -517,11 +685,14 @@ ImageId SdlCanvas::load_png(const std::string& path) {
 }
 
 void SdlCanvas::free_image(ImageId id) {
-  auto it = impl_->images.find(id);
-  if (it == impl_->images.end()) return;
-  if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
+  Impl& m = *impl_;
+  auto it = m.images.find(id);
+  if (it == m.images.end()) return;
+  // A frame being recorded may name it: it goes with the cache's leftovers once that frame is drawn.
+  if (it->second.picture.texture) m.retired.push_back(it->second.picture.texture);
+  if (!m.in_frame) m.free_retired();
   SDL_FreeSurface(it->second.pixels);
-  impl_->images.erase(it);
+  m.images.erase(it);
 }
 
 }  // namespace rt

@@ -1,5 +1,6 @@
 #pragma once
 // The SDL canvas: draws the room into a room-sized target, letterboxes it into a window, keeps the last shown frame.
+// A frame whose draw calls are those of the last frame drawn is neither drawn nor shown again.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +17,10 @@ class SdlCanvas : public Canvas {
  public:
   // Offscreen: a software renderer, no video device needed.
   static std::unique_ptr<SdlCanvas> offscreen(const AssetManifest& assets, int room_w = 1024, int room_h = 768);
-  // On a window; the renderer is created here and owned by the canvas.
-  static std::unique_ptr<SdlCanvas> on_window(SDL_Window* window, const AssetManifest& assets, int room_w = 1024,
-                                              int room_h = 768);
+  // On a window; the renderer is created here and owned by the canvas: SDL's software renderer when
+  // `software`, else an accelerated one (the software one when none can be made).
+  static std::unique_ptr<SdlCanvas> on_window(SDL_Window* window, const AssetManifest& assets, bool software,
+                                              int room_w = 1024, int room_h = 768);
   ~SdlCanvas() override;
 
   void begin_frame(int room_w, int room_h) override;
@@ -36,6 +38,9 @@ class SdlCanvas : public Canvas {
   int room_width() const;
   int room_height() const;
   int cached_texts() const;
+  int turned_texts() const;  // turned copies of texts, one per angle
+  long drawn_frames() const;  // frames drawn and shown; those equal to the last are not
+  std::string renderer_name() const;
   // The last shown frame's pixels, row by row, as colours; for tests and tools.
   std::vector<Colour> shown_frame() const;
 

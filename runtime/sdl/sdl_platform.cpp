@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -15,7 +19,53 @@ namespace rt {
 namespace {
 constexpr int kMinWindowW = 256, kMinWindowH = 192;
 constexpr int kMaxFramesBehind = 5;  // after a stall, start pacing afresh instead of racing to catch up
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+
+// A GPU shows as a DRM device; without one, whatever GL there is runs on the processor.
+bool has_gpu_device() {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+}
+
+// The GL renderer's name, from a throwaway context on a hidden window; empty when there is no GL.
+std::string gl_renderer_name() {
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) return {};
+  std::string name;
+  if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+    using GetString = const unsigned char* (*)(unsigned);
+    if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+      if (const unsigned char* s = get(kGlRenderer)) name = reinterpret_cast<const char*>(s);
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(probe);
+  return name;
+}
+
+bool is_press(const SDL_Event& e) {
+  return (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) ||
+         e.type == SDL_FINGERDOWN;
+}
 }  // namespace
+
+bool is_software_gl(const std::string& gl_renderer) {
+  std::string name = gl_renderer;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+RendererChoice choose_renderer() {
+  if (const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER); forced && *forced)
+    return {std::string(forced) == "software", std::string("SDL_RENDER_DRIVER=") + forced};
+  if (!has_gpu_device()) return {true, "no GPU device"};
+  const std::string gl = gl_renderer_name();
+  if (gl.empty()) return {true, "no GL"};
+  return {is_software_gl(gl), "GL renderer " + gl};
+}
 
 SdlPlatform::SdlPlatform(const PlatformOptions& o, const AssetManifest& assets) {
   const Uint32 systems = o.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
@@ -24,6 +74,7 @@ SdlPlatform::SdlPlatform(const PlatformOptions& o, const AssetManifest& assets) 
   if (o.headless) {
     canvas_ = SdlCanvas::offscreen(assets);
     audio_ = std::make_unique<SilentAudio>(&assets);
+    if (o.verbose) std::fprintf(stderr, "velmo: renderer offscreen %s; sound silent\n", canvas_->renderer_name().c_str());
     return;
   }
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -34,8 +85,13 @@ SdlPlatform::SdlPlatform(const PlatformOptions& o, const AssetManifest& assets) 
     throw std::runtime_error("window: " + why);
   }
   SDL_SetWindowMinimumSize(window_, kMinWindowW, kMinWindowH);
-  canvas_ = SdlCanvas::on_window(window_, assets);
-  audio_ = o.mute ? std::make_unique<SilentAudio>(&assets) : SdlAudio::open(assets);
+  const RendererChoice renderer = choose_renderer();
+  // Else SDL would put the software renderer's window surface on an emulated GL texture again.
+  if (renderer.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  canvas_ = SdlCanvas::on_window(window_, assets, renderer.software);
+  if (o.verbose)
+    std::fprintf(stderr, "velmo: renderer %s (%s)\n", canvas_->renderer_name().c_str(), renderer.why.c_str());
+  audio_ = o.mute ? std::make_unique<SilentAudio>(&assets) : SdlAudio::open(assets, 32, o.verbose);
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -63,48 +119,55 @@ bool SdlPlatform::pointer(Game& game, bool press, double window_x, double window
 
 bool SdlPlatform::pump(Game& game) {
   if (!window_) return true;
-  bool open = true;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT:
-        open = false;
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
-          canvas_->present();
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        // Touches arrive as fingers below; their copies as mouse clicks would press twice.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        pointer(game, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP: {
-        const bool down = e.type == SDL_FINGERDOWN;
-        // Only the first finger on the screen is the pointer, until it lifts.
-        if (down ? finger_.has_value() : finger_ != e.tfinger.fingerId) break;
-        finger_ = down ? std::optional<std::int64_t>(e.tfinger.fingerId) : std::nullopt;
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        pointer(game, down, e.tfinger.x * ww, e.tfinger.y * wh);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  return open;
+  while (SDL_PollEvent(&e)) handle(game, e);
+  return open_;
 }
 
-void SdlPlatform::pace(int fps) {
+bool SdlPlatform::handle(Game& game, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      open_ = false;
+      return false;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+        canvas_->present();
+      return false;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touches arrive as fingers below; their copies as mouse clicks would press twice.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+      return pointer(game, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y) && is_press(e);
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: {
+      const bool down = e.type == SDL_FINGERDOWN;
+      // Only the first finger on the screen is the pointer, until it lifts.
+      if (down ? finger_.has_value() : finger_ != e.tfinger.fingerId) return false;
+      finger_ = down ? std::optional<std::int64_t>(e.tfinger.fingerId) : std::nullopt;
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      return pointer(game, down, e.tfinger.x * ww, e.tfinger.y * wh) && down;
+    }
+    default:
+      return false;
+  }
+}
+
+void SdlPlatform::pace(Game& game, int fps) {
   if (!window_ || fps <= 0) return;
   const double period = 1000.0 / fps;
-  const double now = double(SDL_GetTicks64());
+  double now = double(SDL_GetTicks64());
   if (next_tick_ == 0 || now - next_tick_ > kMaxFramesBehind * period) next_tick_ = now;
   next_tick_ += period;
-  if (next_tick_ > now) SDL_Delay(Uint32(next_tick_ - now));
+  SDL_Event e;
+  while (open_ && now < next_tick_) {
+    const int wait = std::max(1, int(next_tick_ - now));
+    if (SDL_WaitEventTimeout(&e, wait) && handle(game, e)) {
+      next_tick_ = double(SDL_GetTicks64());  // the frames go on from the press's frame
+      return;
+    }
+    now = double(SDL_GetTicks64());
+  }
 }
 
 }  // namespace rt

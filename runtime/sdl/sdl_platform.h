@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "runtime/game.h"
 #include "runtime/sdl/sdl_canvas.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace rt {
 
@@ -16,7 +18,19 @@ struct PlatformOptions {
   bool fullscreen = false;
   bool mute = false;  // no sound device; sounds still run their course silently
   int window_w = 1024, window_h = 768;
+  bool verbose = false;  // say on standard error which renderer and sound buffer were chosen
 };
+
+// The renderer a window gets: SDL's own software one where the only GL is emulated on the processor
+// (drawing through emulated GL costs cores), an accelerated one otherwise.
+struct RendererChoice {
+  bool software = false;
+  std::string why;
+};
+// Needs SDL's video set up. SDL_RENDER_DRIVER, when set, decides.
+RendererChoice choose_renderer();
+// True for the names of Mesa's software rasterisers (llvmpipe, softpipe, swrast).
+bool is_software_gl(const std::string& gl_renderer);
 
 class SdlPlatform {
  public:
@@ -32,8 +46,10 @@ class SdlPlatform {
 
   // Handles waiting window and pointer events; false once the player closed the window.
   bool pump(Game& game);
-  // Sleeps until the next frame is due at the room's rate; returns at once when headless.
-  void pace(int fps);
+  // Waits until the next frame is due at the room's rate, handling events meanwhile; a press ends the
+  // wait, so its frame runs at once and its sound starts without waiting out the frame. Returns at once
+  // when headless.
+  void pace(Game& game, int fps);
 
   // A press or release at a window point (in window coordinates), mapped into the room through the letterbox;
   // points on the bars are dropped. False when dropped.
@@ -44,8 +60,12 @@ class SdlPlatform {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlCanvas> canvas_;
   std::unique_ptr<AudioBackend> audio_;
+  // Applies one event; true for a press that reached the room.
+  bool handle(Game& game, const SDL_Event& e);
+
   std::optional<std::int64_t> finger_;  // the finger that drives the pointer, while it is down
   double next_tick_ = 0;      // when the next frame is due, in milliseconds
+  bool open_ = true;          // false once the player closed the window
 };
 
 }  // namespace rt
