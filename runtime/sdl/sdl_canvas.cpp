@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,7 +26,8 @@ namespace {
 
 // A screen shows far fewer distinct texts than these hold; the turned ones are one copy per angle.
 constexpr std::size_t kTexts = 256, kTextBytes = 8u << 20;
-constexpr std::size_t kTurnedTexts = 512, kTurnedTextBytes = 12u << 20;
+constexpr std::size_t kTurnedTexts = 512, kTurnedTextBytes = 24u << 20;
+constexpr long kUnusedFrames = 120;  // texts not drawn for this many frames are freed
 
 Uint8 byte_of(double unit) { return Uint8(std::lround(std::clamp(unit, 0.0, 1.0) * 255)); }
 
@@ -62,6 +65,7 @@ struct TextTexture {
   int w = 0, h = 0;
   SDL_Rect ink{0, 0, 0, 0};  // the pixels that are not fully transparent
   int ox = 0, oy = 0;
+  long used = 0;  // the last frame that drew it
 };
 
 // Textures by key, most recently used first; past the bound in bytes the oldest go. A texture that goes
@@ -73,15 +77,17 @@ class TextureCache {
     for (SDL_Texture* t : drop()) SDL_DestroyTexture(t);
   }
 
-  const TextTexture* find(const std::string& key) {
+  const TextTexture* find(const std::string& key, long frame) {
     auto it = index_.find(key);
     if (it == index_.end()) return nullptr;
     order_.splice(order_.begin(), order_, it->second);
+    it->second->second.used = frame;
     return &it->second->second;
   }
 
-  const TextTexture* add(std::string key, TextTexture t, std::vector<SDL_Texture*>& retired) {
+  const TextTexture* add(std::string key, TextTexture t, long frame, std::vector<SDL_Texture*>& retired) {
     bytes_ += bytes_of(t);
+    t.used = frame;
     order_.emplace_front(std::move(key), t);
     index_[order_.front().first] = order_.begin();
     while ((bytes_ > max_bytes_ || order_.size() > max_entries_) && order_.size() > 1) {
@@ -91,6 +97,18 @@ class TextureCache {
       order_.pop_back();
     }
     return &order_.front().second;
+  }
+
+  // Those not drawn since `frame` go; true when any did.
+  bool drop_unused_since(long frame, std::vector<SDL_Texture*>& retired) {
+    const std::size_t before = order_.size();
+    while (!order_.empty() && order_.back().second.used < frame) {
+      retired.push_back(order_.back().second.texture);
+      bytes_ -= bytes_of(order_.back().second);
+      index_.erase(order_.back().first);
+      order_.pop_back();
+    }
+    return order_.size() != before;
   }
 
   std::vector<SDL_Texture*> drop() {
@@ -190,17 +208,15 @@ SDL_Color sdl_colour(Colour c, Uint8 alpha) {
 }  // namespace
 
 // A frame is recorded as a list of draw calls and drawn at its end, only when the list differs from the
-// last one drawn: a screen at rest costs its logic alone. Offscreen, the software renderer draws straight
-// into `frame`, where translucent fills are done by hand (SDL's own are slow there), and `last` keeps a
-// copy of each finished frame. In a window, two render targets trade places at the end of each frame.
+// last one drawn: a screen at rest costs its logic alone. Since nothing is drawn while a frame is recorded,
+// the one target always holds the last shown frame. Offscreen, the software renderer draws straight into
+// `frame`, where translucent fills are done by hand (SDL's own are slow there); in a window, into `shown`.
 struct SdlCanvas::Impl {
   const AssetManifest& assets;
   SDL_Window* window = nullptr;  // null offscreen
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* frame = nullptr;  // offscreen
-  SDL_Surface* last = nullptr;   // offscreen
-  SDL_Texture* drawing = nullptr;  // in a window
-  SDL_Texture* shown = nullptr;    // in a window
+  SDL_Texture* shown = nullptr;  // in a window
   int w = 0, h = 0;
   bool in_frame = false;
   std::unordered_map<std::string, Picture> sprites;
@@ -215,6 +231,7 @@ struct SdlCanvas::Impl {
   Colour ops_background = kBlack, last_background = kBlack;
   bool redraw = true;  // the next frame is drawn even if its list matches the last one
   long drawn = 0;
+  long recorded = 0;  // frames begun
   std::string key;  // reused for every text's cache key
 
   explicit Impl(const AssetManifest& a) : assets(a) {}
@@ -252,12 +269,10 @@ struct SdlCanvas::Impl {
   }
 
   void drop_frames() {
-    if (drawing) SDL_DestroyTexture(drawing);
     if (shown) SDL_DestroyTexture(shown);
     if (frame) SDL_FreeSurface(frame);
-    if (last) SDL_FreeSurface(last);
-    drawing = shown = nullptr;
-    frame = last = nullptr;
+    shown = nullptr;
+    frame = nullptr;
     redraw = true;
   }
 
@@ -289,12 +304,11 @@ struct SdlCanvas::Impl {
   void resize(int room_w, int room_h, Colour c) {
     room_w = std::max(1, room_w);
     room_h = std::max(1, room_h);
-    if ((drawing || frame) && room_w == w && room_h == h) return;
+    if ((shown || frame) && room_w == w && room_h == h) return;
     w = room_w;
     h = room_h;
     drop_frames();
     if (window) {
-      drawing = make_target();
       shown = make_target();
       SDL_SetRenderTarget(renderer, shown);
       clear(c);
@@ -304,14 +318,22 @@ struct SdlCanvas::Impl {
     drop_textures();
     if (renderer) SDL_DestroyRenderer(renderer);
     frame = make_surface();
-    last = make_surface();
-    SDL_FillRect(last, nullptr, SDL_MapRGB(last->format, Uint8(colour_red(c)), Uint8(colour_green(c)),
-                                           Uint8(colour_blue(c))));
+    SDL_FillRect(frame, nullptr, SDL_MapRGB(frame->format, Uint8(colour_red(c)), Uint8(colour_green(c)),
+                                            Uint8(colour_blue(c))));
     renderer = SDL_CreateSoftwareRenderer(frame);
     if (!renderer) throw std::runtime_error(std::string("software renderer: ") + SDL_GetError());
   }
 
   void begin(Colour background) {
+    // Texts of a screen left behind give their memory back to the system.
+    if (++recorded % kUnusedFrames == 0) {
+      bool dropped = false;
+      for (TextureCache* cache : {&texts, &turned}) dropped |= cache->drop_unused_since(recorded - kUnusedFrames, retired);
+      if (dropped) {
+        free_retired();
+        malloc_trim(0);
+      }
+    }
     ops.clear();
     ops_background = background;
     in_frame = true;
@@ -329,16 +351,11 @@ struct SdlCanvas::Impl {
   }
 
   void draw_list() {
-    if (window) SDL_SetRenderTarget(renderer, drawing);
-    clear(ops_background);
+    if (window) SDL_SetRenderTarget(renderer, shown);
+    if (!covers_all(ops)) clear(ops_background);
     for (const DrawOp& op : ops) play(op);
-    if (window) {
-      std::swap(drawing, shown);
-      SDL_SetRenderTarget(renderer, nullptr);
-    } else {
-      SDL_RenderFlush(renderer);
-      std::memcpy(last->pixels, frame->pixels, std::size_t(frame->h) * frame->pitch);
-    }
+    if (window) SDL_SetRenderTarget(renderer, nullptr);
+    else SDL_RenderFlush(renderer);
     std::swap(ops, last_ops);
     last_background = ops_background;
     ++drawn;
@@ -366,9 +383,17 @@ struct SdlCanvas::Impl {
     op.kind == DrawOp::Fill ? SDL_RenderFillRectF(renderer, &op.dst) : SDL_RenderDrawRectF(renderer, &op.dst);
   }
 
+  // A first call that copies an opaque picture over the whole frame leaves nothing of the clearing to see.
+  bool covers_all(const std::vector<DrawOp>& list) const {
+    if (list.empty()) return false;
+    const DrawOp& op = list.front();
+    return op.kind == DrawOp::Copy && op.blend == SDL_BLENDMODE_NONE && op.angle == 0 && op.flip == 0 &&
+           op.dst.x <= 0 && op.dst.y <= 0 && op.dst.x + op.dst.w >= w && op.dst.y + op.dst.h >= h;
+  }
+
   // The last shown frame as RGB bytes, even when asked for in the middle of recording the next one.
   bool read_shown(void* rgb, int pitch) {
-    if (!window) return SDL_ConvertPixels(w, h, last->format->format, last->pixels, last->pitch,
+    if (!window) return SDL_ConvertPixels(w, h, frame->format->format, frame->pixels, frame->pitch,
                                           SDL_PIXELFORMAT_RGB24, rgb, pitch) == 0;
     SDL_Texture* was = SDL_GetRenderTarget(renderer);
     SDL_SetRenderTarget(renderer, shown);
@@ -448,7 +473,7 @@ struct SdlCanvas::Impl {
     const bool lines = s.find('\n') != std::string::npos;
     key.assign(font_name).append(1, '\x1f').append(std::to_string(c));
     key.append(1, lines ? char('0' + int(align)) : '-').append(s);
-    if (const TextTexture* e = texts.find(key)) return e;
+    if (const TextTexture* e = texts.find(key, recorded)) return e;
     TTF_Font* f = font(font_name);
     if (!f) return nullptr;
     const SDL_Color colour{Uint8(colour_red(c)), Uint8(colour_green(c)), Uint8(colour_blue(c)), 255};
@@ -467,7 +492,7 @@ struct SdlCanvas::Impl {
     SDL_FreeSurface(surface);
     if (!t) return nullptr;
     prepare(t);
-    return texts.add(key, e, retired);
+    return texts.add(key, e, recorded, retired);
   }
 
   // A text turned by `angle` degrees about its alignment point, turned once and kept: the titles wobble
@@ -476,7 +501,7 @@ struct SdlCanvas::Impl {
     key.append(1, '\x1e').append(std::to_string(std::lround(angle * 1000)));
     key.append(1, '@').append(std::to_string(std::lround(anchor.x * 2))).append(1, ',');
     key.append(std::to_string(std::lround(anchor.y * 2)));
-    if (const TextTexture* e = turned.find(key)) return e;
+    if (const TextTexture* e = turned.find(key, recorded)) return e;
     const SDL_Rect& ink = upright.ink;
     if (ink.w == 0) return nullptr;
     const double rad = -angle * 3.14159265358979323846 / 180;  // SDL turns clockwise
@@ -508,7 +533,7 @@ struct SdlCanvas::Impl {
     SDL_RenderFlush(renderer);
     SDL_SetRenderTarget(renderer, was);
     prepare(t);
-    return turned.add(key, TextTexture{t, tw, th, SDL_Rect{0, 0, tw, th}, ox, oy}, retired);
+    return turned.add(key, TextTexture{t, tw, th, SDL_Rect{0, 0, tw, th}, ox, oy}, recorded, retired);
   }
 
   bool save_png(SDL_Surface* pixels, const std::string& path) {
@@ -581,8 +606,11 @@ void SdlCanvas::present() {
   SDL_GetRendererOutputSize(m.renderer, &ow, &oh);
   Letterbox box = fit_letterbox(ow, oh, m.w, m.h);
   SDL_SetRenderTarget(m.renderer, nullptr);
-  SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(m.renderer);
+  // The bars are black; with none, the frame covers the window.
+  if (box.x > 0 || box.y > 0 || box.w < ow || box.h < oh) {
+    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m.renderer);
+  }
   if (box.scale > 0) {
     SDL_Rect dst{box.x, box.y, box.w, box.h};
     SDL_SetTextureBlendMode(m.shown, SDL_BLENDMODE_NONE);
