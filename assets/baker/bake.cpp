@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Part of every item's hash, with the baker's own build, so a changed baker makes every item again.
-constexpr const char* kBakeFormat = "velmo-bake-1";
+constexpr const char* kBakeFormat = "velmo-bake-2";
 constexpr const char* kCacheFile = ".bake-cache";
 
 enum class Kind { Svg, Glyph, Sound };
@@ -44,9 +44,9 @@ struct Item {
 
   std::string key() const { return (kind == Kind::Sound ? "sound:" : "sprite:") + name; }
   fs::path output(const fs::path& out) const {
-    return kind == Kind::Sound ? out / "sound" / (name + ".wav") : out / "art" / (name + ".png");
+    return kind == Kind::Sound ? out / "sound" / (name + ".ogg") : out / "art" / (name + ".png");
   }
-  std::string relative_output() const { return kind == Kind::Sound ? "sound/" + name + ".wav" : "art/" + name + ".png"; }
+  std::string relative_output() const { return kind == Kind::Sound ? "sound/" + name + ".ogg" : "art/" + name + ".png"; }
 };
 
 struct Outcome {
@@ -352,7 +352,7 @@ class Worker {
     if (!parsed.ok()) return out;
     if (!synth_) synth_ = std::make_unique<Synth>(opt_.soundfont);
     const Audio audio = synth_->render(parsed.list);
-    if (!write_wav(item.output(opt_.out_dir), audio)) return failed(item.where, "cannot write the WAV");
+    if (!write_ogg(item.output(opt_.out_dir), audio)) return failed(item.where, "cannot write the Ogg Vorbis file");
     if (audio.clipped > 0)
       out.warning = item.where + ": " + std::to_string(audio.clipped) + " samples clipped; lower its gain";
     out.line = "sound " + item.name + " " + item.relative_output() + " " + std::to_string(audio.length_ms());

@@ -1,5 +1,5 @@
 #pragma once
-// Turns the asset sources (art/*/, sound/*/, fonts.txt) into PNG strips, WAV files and manifest.txt.
+// Turns the asset sources (art/*/, sound/*/, fonts.txt) into PNG strips, Ogg Vorbis files and manifest.txt.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "assets/baker/synth.h"
 
 #include <fluidsynth.h>
+#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -205,29 +206,70 @@ Audio Synth::render(const NoteList& list) {
   return audio;
 }
 
-bool write_wav(const std::filesystem::path& path, const Audio& audio) {
-  const auto tmp = std::filesystem::path(path.string() + ".tmp");
-  const auto data_bytes = static_cast<std::uint32_t>(audio.samples.size() * 2);
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(44 + data_bytes);
-  const auto put = [&bytes](std::uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+// Ogg Vorbis at a quality that is transparent for these sounds and about a tenth of the PCM. The stream's
+// serial number is fixed, so the same sound always makes the same bytes.
+bool write_ogg(const std::filesystem::path& path, const Audio& audio) {
+  constexpr float kQuality = 0.4f;
+  constexpr int kSerial = 0x56656c6d;
+  constexpr std::size_t kBlock = 1024;
+  vorbis_info info;
+  vorbis_info_init(&info);
+  if (vorbis_encode_init_vbr(&info, 2, kSampleRate, kQuality) != 0) {
+    vorbis_info_clear(&info);
+    return false;
+  }
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  vorbis_dsp_state dsp;
+  vorbis_block block;
+  vorbis_analysis_init(&dsp, &info);
+  vorbis_block_init(&dsp, &block);
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, kSerial);
+
+  std::vector<unsigned char> bytes;
+  ogg_page page;
+  const auto put_page = [&bytes](const ogg_page& p) {
+    bytes.insert(bytes.end(), p.header, p.header + p.header_len);
+    bytes.insert(bytes.end(), p.body, p.body + p.body_len);
   };
-  const auto tag = [&bytes](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
-  tag("RIFF");
-  put(36 + data_bytes, 4);
-  tag("WAVE");
-  tag("fmt ");
-  put(16, 4);
-  put(1, 2);  // PCM
-  put(2, 2);  // stereo
-  put(kSampleRate, 4);
-  put(kSampleRate * 4, 4);
-  put(4, 2);
-  put(16, 2);
-  tag("data");
-  put(data_bytes, 4);
-  for (std::int16_t s : audio.samples) put(static_cast<std::uint16_t>(s), 2);
+  ogg_packet header, comments, codebooks;
+  vorbis_analysis_headerout(&dsp, &comment, &header, &comments, &codebooks);
+  ogg_stream_packetin(&stream, &header);
+  ogg_stream_packetin(&stream, &comments);
+  ogg_stream_packetin(&stream, &codebooks);
+  while (ogg_stream_flush(&stream, &page) != 0) put_page(page);
+
+  const std::size_t frames = audio.frames();
+  for (std::size_t at = 0;; at += kBlock) {
+    const std::size_t n = at < frames ? std::min(kBlock, frames - at) : 0;
+    if (n > 0) {
+      float** buffer = vorbis_analysis_buffer(&dsp, int(n));
+      for (std::size_t i = 0; i < n; ++i) {
+        buffer[0][i] = audio.samples[2 * (at + i)] / 32768.0f;
+        buffer[1][i] = audio.samples[2 * (at + i) + 1] / 32768.0f;
+      }
+    }
+    vorbis_analysis_wrote(&dsp, int(n));  // 0: the end of the sound
+    ogg_packet packet;
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+      vorbis_analysis(&block, nullptr);
+      vorbis_bitrate_addblock(&block);
+      while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+        ogg_stream_packetin(&stream, &packet);
+        while (ogg_stream_pageout(&stream, &page) != 0) put_page(page);
+      }
+    }
+    if (n == 0) break;
+  }
+  while (ogg_stream_flush(&stream, &page) != 0) put_page(page);
+  ogg_stream_clear(&stream);
+  vorbis_block_clear(&block);
+  vorbis_dsp_clear(&dsp);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+
+  const auto tmp = std::filesystem::path(path.string() + ".tmp");
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

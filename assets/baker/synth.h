@@ -1,5 +1,5 @@
 #pragma once
-// Offline rendering of a note list with FluidSynth, and 16-bit stereo WAV output.
+// Offline rendering of a note list with FluidSynth, and its output as Ogg Vorbis.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -38,6 +38,6 @@ class Synth {
   std::unique_ptr<Impl> impl_;
 };
 
-bool write_wav(const std::filesystem::path& path, const Audio& audio);  // atomic: temporary file, then rename
+bool write_ogg(const std::filesystem::path& path, const Audio& audio);  // atomic: temporary file, then rename
 
 }  // namespace bake

@@ -109,4 +109,30 @@ TEST_F(PlatformTest, HeadlessMapsOneToOne) {
   EXPECT_TRUE(platform->pump(*game));
 }
 
+// Drawing through a GL that runs on the processor costs cores: those names get SDL's software renderer.
+TEST(RendererChoice, SoftwareGlIsToldFromHardware) {
+  struct Case {
+    const char* gl;
+    bool software;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa X11 swrast", true},
+      {"Software Rasterizer", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 580 (polaris10, LLVM 15.0.6, DRM 3.49)", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt::is_software_gl(c.gl), c.software) << c.gl;
+}
+
+TEST(RendererChoice, TheEnvironmentDecidesWhenItNamesADriver) {
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  EXPECT_TRUE(rt::choose_renderer().software);
+  setenv("SDL_RENDER_DRIVER", "opengl", 1);
+  EXPECT_FALSE(rt::choose_renderer().software);
+  unsetenv("SDL_RENDER_DRIVER");
+}
+
 }  // namespace

@@ -112,4 +112,27 @@ TEST_F(AudioTest, NoDeviceFallsBackToSilentSound) {
   unsetenv("SDL_AUDIODRIVER");
 }
 
+// The baked sounds are Ogg Vorbis, decoded in the background from the start: a start asked for at once
+// still plays, and a short sound frees its channel once it has played its length.
+TEST_F(AudioTest, BakedSoundsDecodeInTheBackgroundAndPlayTheirLength) {
+  rt::AssetManifest baked;
+  ASSERT_TRUE(baked.load(std::string(VELMO_ASSET_DIR) + "/manifest.txt"));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto audio = rt::SdlAudio::open(baked, 8);
+  auto* sdl = dynamic_cast<rt::SdlAudio*>(audio.get());
+  if (!sdl) GTEST_SKIP() << "no dummy audio driver in this SDL";
+  rt::Mixer mixer(*audio);
+  mixer.play("sndBotones", 100, false);
+  mixer.play("sndFondo", 100, true);
+  EXPECT_EQ(mixer.copies("sndBotones"), 1) << "waiting for its decoding counts as playing";
+  sdl->wait_loaded();
+  const auto started = std::chrono::steady_clock::now();
+  while (mixer.copies("sndBotones") > 0 && std::chrono::steady_clock::now() - started < std::chrono::seconds(3)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    mixer.advance_ms(10);
+  }
+  EXPECT_EQ(mixer.copies("sndBotones"), 0) << "a 245 ms click is over within seconds";
+  EXPECT_EQ(mixer.copies("sndFondo"), 1) << "the looped track goes on";
+}
+
 }  // namespace

@@ -325,6 +325,71 @@ TEST_F(CanvasTest, UnknownSpritesAndFontsDrawNothingAndDoNotCrash) {
   EXPECT_TRUE(ink().any()) << "an unknown font falls back to a baked one";
 }
 
+// A frame is drawn again only when one of its calls changed; a repeated frame leaves the shown pixels as they are.
+TEST_F(CanvasTest, AFrameIsDrawnOnlyWhenItsCallsChanged) {
+  struct Case {
+    const char* what;
+    Colour background, colour;
+    double x, alpha, angle;
+    const char* text;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"the same calls", kWhite, kBlack, 100, 1, 0, "Hola", false},
+      {"a sprite moved", kWhite, kBlack, 101, 1, 0, "Hola", true},
+      {"another colour", kWhite, kRed, 100, 1, 0, "Hola", true},
+      {"another opacity", kWhite, kBlack, 100, 0.5, 0, "Hola", true},
+      {"another text", kWhite, kBlack, 100, 1, 0, "Hola!", true},
+      {"a text turned", kWhite, kBlack, 100, 1, 3, "Hola", true},
+      {"another background", kGreen, kBlack, 100, 1, 0, "Hola", true},
+  };
+  for (const Case& c : cases) {
+    auto draw = [&](double x, Colour background, Colour colour, double alpha, double angle, const char* text) {
+      canvas->background = background;
+      frame([&](rt::Canvas& cv) {
+        cv.sprite(strip(x, 100));
+        cv.set_colour(colour);
+        cv.set_alpha(alpha);
+        cv.rect(200, 10, 250, 40);
+        cv.set_alpha(1);
+        cv.text(20, 150, text, angle, 1);
+      });
+    };
+    draw(100, kWhite, kBlack, 1, 0, "Hola");
+    const std::vector<Colour> before = shown;
+    const long drawn = canvas->drawn_frames();
+    draw(c.x, c.background, c.colour, c.alpha, c.angle, c.text);
+    EXPECT_EQ(canvas->drawn_frames() - drawn, c.drawn ? 1 : 0) << c.what;
+    EXPECT_EQ(shown != before, c.drawn) << c.what;
+  }
+}
+
+// The titles wobble through a few angles: each turned text is made once per angle, then copied.
+TEST_F(CanvasTest, TurnedTextsAreMadeOncePerAngleAndLandLikeTurnedCopies) {
+  const double angles[] = {-6, -3, 0.4, 3, 6};
+  for (int round = 0; round < 3; ++round)
+    for (double a : angles)
+      frame([&](rt::Canvas& cv) {
+        cv.set_colour(kBlack);
+        cv.set_halign(rt::HAlign::Center);
+        cv.set_valign(rt::VAlign::Middle);
+        cv.text(150, 100, "Dorvil!", a, 1);
+      });
+  EXPECT_EQ(canvas->turned_texts(), 5);
+  // The turn is about the alignment point: the ink stays centred on it and leans with the angle.
+  const Ink leaning = ink();
+  EXPECT_NEAR((leaning.left + leaning.right) / 2.0, 150, 3);
+  EXPECT_NEAR((leaning.top + leaning.bottom) / 2.0, 100, 3);
+  auto dark_rows_at = [&](int x) {
+    int sum = 0, n = 0;
+    for (int y = 0; y < kH; ++y)
+      if (near(at(x, y), kBlack, 120)) sum += y, ++n;
+    return n ? double(sum) / n : 0.0;
+  };
+  // Turned counter-clockwise by 6 degrees, the right end of the word stands higher than the left.
+  EXPECT_LT(dark_rows_at(leaning.right - 12), dark_rows_at(leaning.left + 12));
+}
+
 TEST_F(CanvasTest, ARoomOfAnotherSizeGetsATargetOfItsSize) {
   canvas->begin_frame(64, 32);
   canvas->end_frame();

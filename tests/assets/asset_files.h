@@ -1,6 +1,7 @@
 #pragma once
-// Reading baked files back in tests: WAV headers and samples, PNG sizes, scratch source trees.
+// Reading baked files back in tests: decoded Ogg Vorbis samples, PNG sizes, scratch source trees.
 #include <unistd.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,38 +17,41 @@ inline std::vector<std::uint8_t> file_bytes(const std::filesystem::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline std::uint32_t le(const std::vector<std::uint8_t>& b, std::size_t at, int n) {
-  std::uint32_t v = 0;
-  for (int i = n - 1; i >= 0; --i) v = (v << 8) | b.at(at + i);
-  return v;
-}
-
-struct Wav {
+struct Sound {
   bool ok = false;
-  int channels = 0, rate = 0, bits = 0;
+  int channels = 0, rate = 0;
   std::vector<std::int16_t> left, right;
 
   int length_ms() const { return static_cast<int>((left.size() * 1000 + rate / 2) / rate); }
 };
 
-// The plain 44-byte PCM header the baker writes.
-inline Wav read_wav(const std::filesystem::path& p) {
-  const auto b = file_bytes(p);
-  Wav w;
-  if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
-      std::string(b.begin() + 8, b.begin() + 16) != "WAVEfmt " || le(b, 20, 2) != 1)
-    return w;
-  w.channels = static_cast<int>(le(b, 22, 2));
-  w.rate = static_cast<int>(le(b, 24, 4));
-  w.bits = static_cast<int>(le(b, 34, 2));
-  const std::uint32_t data = le(b, 40, 4);
-  if (w.channels != 2 || w.bits != 16 || 44 + data != b.size()) return w;
-  for (std::size_t i = 44; i + 3 < b.size(); i += 4) {
-    w.left.push_back(static_cast<std::int16_t>(le(b, i, 2)));
-    w.right.push_back(static_cast<std::int16_t>(le(b, i + 2, 2)));
+// A baked sound, decoded as the game's mixer decodes it: stereo Ogg Vorbis to 16-bit samples.
+inline Sound read_sound(const std::filesystem::path& p) {
+  Sound s;
+  OggVorbis_File file;
+  if (ov_fopen(p.string().c_str(), &file) != 0) return s;
+  const vorbis_info* info = ov_info(&file, -1);
+  s.channels = info->channels;
+  s.rate = static_cast<int>(info->rate);
+  std::vector<char> buffer(16384);
+  std::vector<std::int16_t> samples;
+  int section = 0;
+  for (long n; (n = ov_read(&file, buffer.data(), static_cast<int>(buffer.size()), 0, 2, 1, &section)) != 0;) {
+    if (n < 0) {
+      ov_clear(&file);
+      return s;
+    }
+    const auto* pcm = reinterpret_cast<const std::int16_t*>(buffer.data());
+    samples.insert(samples.end(), pcm, pcm + n / 2);
   }
-  w.ok = true;
-  return w;
+  ov_clear(&file);
+  if (s.channels != 2) return s;
+  for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+    s.left.push_back(samples[i]);
+    s.right.push_back(samples[i + 1]);
+  }
+  s.ok = true;
+  return s;
 }
 
 struct PngSize {

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_assets::png_size;
-using test_assets::read_wav;
+using test_assets::read_sound;
 using test_assets::TempDir;
 
 // Two 30x20 frames; pixel-aligned rectangles make the opaque box exact.
@@ -231,19 +231,19 @@ TEST_F(BakeSounds, LastTheirNotesPlusTheTailAsCdQualityStereo) {
   ASSERT_NE(m.sound("sndCorto"), nullptr);
   EXPECT_EQ(m.sound("sndCorto")->length_ms, 1500);
   EXPECT_EQ(m.sound("sndBucle")->length_ms, 1600);  // the longest track: two halves at 150, no tail
-  const auto wav = read_wav(out("sndCorto.wav"));
-  ASSERT_TRUE(wav.ok);
-  EXPECT_EQ(wav.rate, 44100);
-  EXPECT_EQ(wav.left.size(), 66150u);
-  EXPECT_GT(rms(wav.left), 300);  // a piano, clearly heard
-  EXPECT_LT(std::abs(wav.left.back()), 8);  // ends in silence, no click
-  EXPECT_LT(std::abs(wav.right.back()), 8);
+  const auto sound = read_sound(out("sndCorto.ogg"));
+  ASSERT_TRUE(sound.ok);
+  EXPECT_EQ(sound.rate, 44100);
+  EXPECT_EQ(sound.left.size(), 66150u);
+  EXPECT_GT(rms(sound.left), 300);  // a piano, clearly heard
+  EXPECT_LT(std::abs(sound.left.back()), 8);  // ends in silence, no click
+  EXPECT_LT(std::abs(sound.right.back()), 8);
 }
 
 TEST_F(BakeSounds, ALoopJoinsItsEndToItsStartWithoutAJump) {
-  const auto wav = read_wav(out("sndBucle.wav"));
-  ASSERT_TRUE(wav.ok);
-  for (const auto* ch : {&wav.left, &wav.right}) {
+  const auto sound = read_sound(out("sndBucle.ogg"));
+  ASSERT_TRUE(sound.ok);
+  for (const auto* ch : {&sound.left, &sound.right}) {
     const int seam = std::abs(ch->front() - ch->back());
     // The join is no bigger a step than the music makes anyway, and small against full scale.
     EXPECT_LE(seam, largest_step(*ch));
@@ -264,7 +264,7 @@ TEST_F(BakeSounds, ASoundBakesTheSameWhateverIsBakedWithIt) {
   auto opt = options_for(other);
   opt.jobs = 1;
   ASSERT_TRUE(bake::bake_all(opt).ok());
-  EXPECT_EQ(test_assets::file_bytes(other.path() / "out/sound/sndBucle.wav"), test_assets::file_bytes(out("sndBucle.wav")));
+  EXPECT_EQ(test_assets::file_bytes(other.path() / "out/sound/sndBucle.ogg"), test_assets::file_bytes(out("sndBucle.ogg")));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_assets::png_size;
-using test_assets::read_wav;
+using test_assets::read_sound;
 
 class BakedAssets : public ::testing::Test {
  protected:
@@ -69,10 +69,10 @@ TEST_F(BakedAssets, TheSampleSoundLastsItsNotesPlusItsTail) {
   const rt::SoundInfo* s = manifest_.sound("sndEngineTest");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->length_ms, 2500);  // four eighths and a half note at 120, then half a second
-  const auto wav = read_wav(s->file);
-  ASSERT_TRUE(wav.ok);
-  EXPECT_EQ(wav.rate, 44100);
-  EXPECT_EQ(wav.left.size(), 110250u);
+  const auto sound = read_sound(s->file);
+  ASSERT_TRUE(sound.ok);
+  EXPECT_EQ(sound.rate, 44100);
+  EXPECT_EQ(sound.left.size(), 110250u);
 }
 
 // Every asset of every folder: its file is there and agrees with its manifest line.
@@ -88,10 +88,10 @@ TEST_F(BakedAssets, EveryListedFileExistsAndMatchesItsLine) {
     EXPECT_LT(s.bbox.bottom, s.height) << name;
   }
   for (const auto& [name, s] : manifest_.sounds()) {
-    const auto wav = read_wav(s.file);
-    ASSERT_TRUE(wav.ok) << name;
-    EXPECT_EQ(wav.rate, 44100) << name;
-    EXPECT_NEAR(wav.length_ms(), s.length_ms, 1) << name;
+    const auto sound = read_sound(s.file);
+    ASSERT_TRUE(sound.ok) << name;
+    EXPECT_EQ(sound.rate, 44100) << name;
+    EXPECT_NEAR(sound.length_ms(), s.length_ms, 1) << name;
     EXPECT_GT(s.length_ms, 0) << name;
   }
 }

@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""The real game in a window of a virtual X server (Xvfb), measured from outside as a player's machine sees it.
+
+Prints, each the median of five runs after a warm-up run:
+  - time from the start of the process to the first non-blank frame on the screen;
+  - processor time over 10 s on the title, in a level (Level1, notes standing in their windows) and on a
+    world page at rest, in % of one core;
+  - resident memory 5 s into a level (and, with --long, after 10 minutes of it);
+  - press-to-sound: from a press injected on a note-name button to the first non-silent sample of its answer
+    sound, through SDL's disk audio driver, with every other sound silenced.
+
+usage: bench/desktop_bench.py [--binary build/velmo] [--assets build/assets] [--long] [--runs 5]
+"""
+import argparse
+import ctypes
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCREEN_W, SCREEN_H = 1024, 768  # the window opens at the room's size, so it covers the screen at (0, 0)
+RATE, FRAME_BYTES = 44100, 4     # the mixer's output: 16-bit stereo
+TICKS = os.sysconf("SC_CLK_TCK")
+ANSWER_SOUNDS = ("sndAcierto", "sndIncorrecto")
+NOTE_BUTTON = "objDo"
+
+
+class X:
+    """The few Xlib and XTest calls the measurements need, through ctypes."""
+
+    class XImage(ctypes.Structure):
+        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                    ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                    ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                    ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                    ("bits_per_pixel", ctypes.c_int)]
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.POINTER(X.XImage)
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XDestroyImage = None  # a macro in Xlib: the image is freed through XFree below
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.dpy = self.x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError("cannot open display " + display)
+        self.root = self.x11.XDefaultRootWindow(self.dpy)
+
+    def screen_has_ink(self):
+        """True once any pixel of the screen is other than black."""
+        img = self.x11.XGetImage(self.dpy, self.root, 0, 0, SCREEN_W, SCREEN_H, 0x00FFFFFF, 2)  # ZPixmap
+        if not img:
+            return False
+        size = img.contents.bytes_per_line * img.contents.height
+        data = ctypes.string_at(img.contents.data, size)
+        self.x11.XFree(img.contents.data)
+        self.x11.XFree(img)
+        return data.count(0) != size
+
+    def press(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 1, 0)
+        self.x11.XSync(self.dpy, 0)
+
+    def release(self):
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 0, 0)
+        self.x11.XSync(self.dpy, 0)
+
+
+class VirtualScreen:
+    def __init__(self):
+        self.display = None
+        self.proc = None
+
+    def __enter__(self):
+        for n in range(90, 140):
+            if os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
+                continue
+            self.display = ":%d" % n
+            self.proc = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+                                          "-nolisten", "tcp", "-br"], stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+            for _ in range(100):
+                if os.path.exists("/tmp/.X11-unix/X%d" % n):
+                    time.sleep(0.1)
+                    return self
+                if self.proc.poll() is not None:
+                    break
+                time.sleep(0.05)
+        raise RuntimeError("cannot start Xvfb")
+
+    def __exit__(self, *exc):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+class Game:
+    """velmo in a window, optionally under --control, with its processor time and memory read from /proc."""
+
+    def __init__(self, args, display, env=None, control=False):
+        self.data = tempfile.mkdtemp(prefix="velmo-bench-")
+        full_env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null")
+        full_env.update(env or {})
+        cmd = [args.binary, "--data-dir", self.data] + (["--control"] if control else [])
+        self.started = time.monotonic()
+        self.proc = subprocess.Popen(cmd, env=full_env, stdin=subprocess.PIPE if control else subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE if control else subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL, text=True)
+
+    def send(self, line):
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+
+    def ask(self, line):
+        self.send(line)
+        return json.loads(self.proc.stdout.readline())
+
+    def cpu_ticks(self):
+        with open("/proc/%d/stat" % self.proc.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])  # utime, stime
+
+    def rss_mib(self):
+        with open("/proc/%d/status" % self.proc.pid) as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024.0
+        return float("nan")
+
+    def cpu_percent(self, seconds):
+        a, t0 = self.cpu_ticks(), time.monotonic()
+        time.sleep(seconds)
+        b, t1 = self.cpu_ticks(), time.monotonic()
+        return 100.0 * (b - a) / TICKS / (t1 - t0)
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+        shutil.rmtree(self.data, ignore_errors=True)
+
+
+def median_of(runs, measure):
+    measure()  # warm-up: caches of the disk and of the fonts
+    return [measure() for _ in range(runs)]
+
+
+def first_frame_ms(args, screen):
+    x = X(screen.display)
+    game = Game(args, screen.display)
+    try:
+        while time.monotonic() - game.started < 10:
+            if x.screen_has_ink():
+                return 1000.0 * (time.monotonic() - game.started)
+            time.sleep(0.001)
+        return float("nan")
+    finally:
+        game.close()
+        while x.screen_has_ink():  # the next run starts on a black screen again
+            time.sleep(0.01)
+
+
+def in_room(args, screen, room, seconds, env=None):
+    """A game under --control that goes to `room` and then plays it in real time for `seconds`."""
+    game = Game(args, screen.display, env=env, control=True)
+    if room:
+        game.ask("goto " + room)
+    game.send("run %d" % int(seconds * 1000))
+    return game
+
+
+def cpu_and_memory(args, screen, room, warm_up=2.0, window=10.0):
+    game = in_room(args, screen, room, warm_up + window + 1) if room else Game(args, screen.display)
+    try:
+        time.sleep(warm_up)
+        cpu = game.cpu_percent(window)
+        return cpu, game.rss_mib()
+    finally:
+        game.close()
+
+
+def memory_at(args, screen, room, seconds):
+    game = in_room(args, screen, room, seconds + 1)
+    try:
+        time.sleep(seconds)
+        return game.rss_mib()
+    finally:
+        game.close()
+
+
+def silenced_assets(args, keep):
+    """A copy of the baked assets' manifest in which every sound but `keep` is silence."""
+    out = tempfile.mkdtemp(prefix="velmo-bench-assets-")
+    silence = os.path.join(out, "silence.wav")
+    with wave.open(silence, "wb") as w:
+        w.setnchannels(2)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(bytes(FRAME_BYTES * RATE // 10))
+    lines = []
+    with open(os.path.join(args.assets, "manifest.txt")) as f:
+        for line in f:
+            words = line.split()
+            if len(words) >= 3 and words[0] in ("sprite", "font", "sound"):
+                if not os.path.isabs(words[2]):
+                    words[2] = os.path.join(os.path.abspath(args.assets), words[2])
+                if words[0] == "sound" and words[1] not in keep:
+                    words[2] = silence
+                line = " ".join(words) + "\n"
+            lines.append(line)
+    with open(os.path.join(out, "manifest.txt"), "w") as f:
+        f.writelines(lines)
+    return out
+
+
+def first_sound_after(path, offset, timeout=1.0, threshold=64):
+    """Frames from `offset` (bytes) of the disk driver's output to its first sample louder than `threshold`."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        time.sleep(0.05)
+        with open(path, "rb") as f:
+            f.seek(offset)
+            data = f.read()
+        samples = memoryview(data[: len(data) // 2 * 2]).cast("h")
+        for i, s in enumerate(samples):
+            if abs(s) > threshold:
+                return i // 2
+    return None
+
+
+def tap_to_sound_ms(args, screen, presses):
+    assets = silenced_assets(args, ANSWER_SOUNDS)
+    out = os.path.join(assets, "out.raw")
+    game = in_room(args, screen, "Level1", 3.2 * (presses + 2) + 2,
+                   env={"VELMO_ASSETS": assets, "SDL_DISKAUDIOFILE": out})
+    x = X(screen.display)
+    try:
+        # Where the button is, asked before the run starts; window points are room points at this size.
+        delays = []
+        time.sleep(1.5)  # the first note stands from one second on
+        for _ in range(presses + 1):
+            offset = os.path.getsize(out) // FRAME_BYTES * FRAME_BYTES
+            x.press(101, 663)
+            time.sleep(0.05)
+            x.release()
+            frames = first_sound_after(out, offset)
+            if frames is not None:
+                delays.append(1000.0 * frames / RATE)
+            time.sleep(3.2 - 0.05 - 0.05)  # one press in each answer window of Level1 (3 s)
+        return delays[1:]  # the first is the warm-up
+    finally:
+        game.close()
+        shutil.rmtree(assets, ignore_errors=True)
+
+
+def fmt(values, unit):
+    return "%.1f %s (runs: %s)" % (statistics.median(values), unit, ", ".join("%.1f" % v for v in values))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--binary", default=os.path.join(ROOT, "build", "velmo"))
+    parser.add_argument("--assets", default=os.path.join(ROOT, "build", "assets"))
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--long", action="store_true", help="also the memory after 10 minutes of a level")
+    parser.add_argument("--only", default="", help="comma-separated: first,title,level,world,memory,tap,long")
+    args = parser.parse_args()
+    if not shutil.which("Xvfb"):
+        print("desktop_bench: Xvfb is missing (Debian package xvfb)", file=sys.stderr)
+        return 1
+    only = set(filter(None, args.only.split(",")))
+    wanted = lambda name: not only or name in only
+    with VirtualScreen() as screen:
+        print("desktop benchmark on Xvfb %s, %dx%d, median of %d after a warm-up" % (screen.display, SCREEN_W,
+                                                                                   SCREEN_H, args.runs))
+        if wanted("first"):
+            print("first non-blank frame:      " + fmt(median_of(args.runs, lambda: first_frame_ms(args, screen)), "ms"))
+        for name, room in (("title", None), ("level", "Level1"), ("world", "MundosSol")):
+            if not wanted(name):
+                continue
+            results = median_of(args.runs, lambda: cpu_and_memory(args, screen, room))
+            print("CPU over 10 s, %-11s " % (name + ":") + fmt([c for c, _ in results], "% of a core"))
+        if wanted("memory"):
+            print("RSS at 5 s in a level:      " + fmt(median_of(args.runs, lambda: memory_at(args, screen, "Level1", 5)),
+                                                    "MiB"))
+        if wanted("tap"):
+            delays = tap_to_sound_ms(args, screen, args.runs)
+            if delays:
+                print("press to sound:             " + fmt(delays, "ms") + ", worst %.1f ms" % max(delays))
+            else:
+                print("press to sound:             no sound heard")
+        if args.long or "long" in only:
+            # Level1 lasts about two minutes: it is started again each minute, as a child replays it.
+            game = Game(args, screen.display, control=True)
+            try:
+                marks = []
+                for minute in range(10):
+                    game.ask("goto Level1")
+                    game.ask("run 60000")
+                    marks.append(game.rss_mib())
+                print("RSS in a level by minute:   " + ", ".join("%.1f" % m for m in marks) + " MiB")
+            finally:
+                game.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
