@@ -1,8 +1,12 @@
-// Per-frame cost of the engine's logic with many instances, and of a headless frame drawn in software.
+// Per-frame cost of the engine's logic with many instances, and of a headless frame drawn in software,
+// with the allocations a frame makes (every operator new of this program is counted).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,31 @@
 #include "runtime/sdl/sdl_canvas.h"
 
 namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Allocations per iteration of the benchmark's loop, as a counter beside its time.
+class AllocationCount {
+ public:
+  explicit AllocationCount(benchmark::State& st) : st_(st), start_(allocations.load()) {}
+  ~AllocationCount() {
+    st_.counters["allocs_per_frame"] = st_.iterations() ? double(allocations.load() - start_) / double(st_.iterations()) : 0;
+  }
+
+ private:
+  benchmark::State& st_;
+  long start_;
+};
 
 // Drawing excluded: every call returns at once.
 class NullCanvas : public rt::Canvas {
@@ -79,6 +108,7 @@ struct Engine {
 void run_engine(benchmark::State& st, bool visible) {
   Engine e(visible);
   int k = 0;
+  AllocationCount count(st);
   for (auto _ : st) {
     // A press each frame, somewhere over the grid.
     e.game->queue_press(20 + (k % 40) * 25, 20 + (k % 25) * 30);
@@ -164,6 +194,7 @@ void run_software_frame(benchmark::State& st, bool turn) {
   game.add_room(room);
   game.start();
   game.frame();  // textures load on first use
+  AllocationCount count(st);
   for (auto _ : st) game.frame();
   st.counters["sprites"] = 100;
   st.counters["texts"] = 30;
@@ -173,7 +204,7 @@ void run_software_frame(benchmark::State& st, bool turn) {
 void BM_HeadlessFrame100Sprites30Texts(benchmark::State& st) { run_software_frame(st, false); }
 BENCHMARK(BM_HeadlessFrame100Sprites30Texts)->Unit(benchmark::kMillisecond);
 
-// The same with every text turning a little each frame, so nothing of the turned texts can be reused.
+// The same with every text turning a little each frame through 31 angles, as the titles wobble.
 void BM_HeadlessFrame100Sprites30TurningTexts(benchmark::State& st) { run_software_frame(st, true); }
 BENCHMARK(BM_HeadlessFrame100Sprites30TurningTexts)->Unit(benchmark::kMillisecond);
 

@@ -178,19 +178,21 @@ void Game::run_timelines(const std::vector<Instance*>& snap) {
 }
 
 void Game::run_pointer(const std::vector<Instance*>& snap) {
-  std::vector<PointerEvent> events;
-  events.swap(pointer_queue_);
-  for (const PointerEvent& e : events) {
+  pointer_now_.swap(pointer_queue_);
+  pointer_queue_.clear();
+  for (const PointerEvent& e : pointer_now_) {
     // Every active instance under the pointer gets it, not only the topmost.
-    std::vector<Instance*> hit;
+    hit_.clear();
     for (Instance* i : snap)
-      if (live(i) && i->contains(e.x, e.y)) hit.push_back(i);
-    for (Instance* i : hit) {
+      if (live(i) && i->contains(e.x, e.y)) hit_.push_back(i);
+    for (Instance* i : hit_) {
       if (!live(i)) continue;
       e.press ? i->on_press() : i->on_release();
-      if (room_change_pending()) return;
+      if (room_change_pending()) break;
     }
+    if (room_change_pending()) break;
   }
+  pointer_now_.clear();
 }
 
 void Game::run_steps(const std::vector<Instance*>& snap) {
@@ -232,17 +234,21 @@ void Game::run_contacts(const std::vector<Instance*>& snap) {
 }
 
 void Game::run_draw() {
-  std::vector<Instance*> order;
-  for (Instance* i : snapshot())
-    if (i->visible) order.push_back(i);
-  std::stable_sort(order.begin(), order.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
+  // Deepest first, and in creation order within a depth; std::sort with the order as a tie-break needs no
+  // buffer, where std::stable_sort would take one every frame.
+  draw_order_.clear();
+  for (const auto& p : list_)
+    if (live(p.get()) && p->visible) draw_order_.push_back({p->depth, draw_order_.size(), p.get()});
+  std::sort(draw_order_.begin(), draw_order_.end(), [](const Drawn& a, const Drawn& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  });
   Canvas& c = canvas();
   c.set_background(room().background);
   c.begin_frame(room().width, room().height);
-  for (Instance* i : order)
-    if (live(i)) i->on_draw();
-  for (Instance* i : order)
-    if (live(i)) i->on_draw_screen();
+  for (const Drawn& d : draw_order_)
+    if (live(d.instance)) d.instance->on_draw();
+  for (const Drawn& d : draw_order_)
+    if (live(d.instance)) d.instance->on_draw_screen();
   c.end_frame();
 }
 

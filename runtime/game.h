@@ -190,6 +190,15 @@ class Game {
   std::vector<Instance*> phase_snap_;               // reused by every phase, so a frame allocates nothing
   std::vector<std::pair<Instance*, int>> expired_;  // timers that reached 0 this frame
   std::vector<PointerEvent> pointer_queue_;
+  // Kept from frame to frame like the snapshot, for the same reason.
+  struct Drawn {
+    int depth;
+    std::size_t order;
+    Instance* instance;
+  };
+  std::vector<PointerEvent> pointer_now_;
+  std::vector<Instance*> hit_;
+  std::vector<Drawn> draw_order_;
   std::vector<AsyncEvent> async_queue_;
   int room_index_ = 0;
   int pending_room_ = -1;

@@ -26,7 +26,7 @@ namespace {
 
 // A screen shows far fewer distinct texts than these hold; the turned ones are one copy per angle.
 constexpr std::size_t kTexts = 256, kTextBytes = 8u << 20;
-constexpr std::size_t kTurnedTexts = 512, kTurnedTextBytes = 24u << 20;
+constexpr std::size_t kTurnedTexts = 1024, kTurnedTextBytes = 24u << 20;
 constexpr long kUnusedFrames = 120;  // texts not drawn for this many frames are freed
 
 Uint8 byte_of(double unit) { return Uint8(std::lround(std::clamp(unit, 0.0, 1.0) * 255)); }
@@ -588,6 +588,8 @@ std::string SdlCanvas::renderer_name() const {
   if (SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return "unknown";
   return info.name;
 }
+
+void SdlCanvas::draw_next_frame() { impl_->redraw = true; }
 
 void SdlCanvas::begin_frame(int room_w, int room_h) {
   impl_->resize(room_w, room_h, background);

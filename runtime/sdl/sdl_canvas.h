@@ -33,6 +33,8 @@ class SdlCanvas : public Canvas {
   ImageId load_png(const std::string& path) override;
   void free_image(ImageId id) override;
 
+  // The next frame is drawn and shown even if its calls are those of the last one.
+  void draw_next_frame();
   // Shows the last frame in the window again (after a resize or expose); nothing offscreen.
   void present();
   int room_width() const;
