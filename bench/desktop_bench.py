@@ -6,8 +6,9 @@ Prints, each the median of five runs after a warm-up run:
   - processor time over 10 s on the title, in a level (Level1, notes standing in their windows) and on a
     world page at rest, in % of one core;
   - resident memory 5 s into a level (and, with --long, after 10 minutes of it);
-  - press-to-sound: from a press injected on a note-name button to the first non-silent sample of its answer
-    sound, through SDL's disk audio driver, with every other sound silenced.
+  - press-to-sound: from a press injected on a note-name button to the moment the first non-silent sample of
+    its answer sound is mixed, through SDL's disk audio driver, with every other sound silenced (a real
+    device adds its own buffer, one mixing buffer of 256 frames: 5.8 ms).
 
 usage: bench/desktop_bench.py [--binary build/velmo] [--assets build/assets] [--long] [--runs 5]
 """
@@ -20,6 +21,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import wave
 
@@ -28,7 +30,7 @@ SCREEN_W, SCREEN_H = 1024, 768  # the window opens at the room's size, so it cov
 RATE, FRAME_BYTES = 44100, 4     # the mixer's output: 16-bit stereo
 TICKS = os.sysconf("SC_CLK_TCK")
 ANSWER_SOUNDS = ("sndAcierto", "sndIncorrecto")
-NOTE_BUTTON = "objDo"
+NOTE_BUTTON_CENTRE = (101, 663)  # objDo in a level: window points are room points at this size
 
 
 class X:
@@ -230,42 +232,75 @@ def silenced_assets(args, keep):
     return out
 
 
-def first_sound_after(path, offset, timeout=1.0, threshold=64):
-    """Frames from `offset` (bytes) of the disk driver's output to its first sample louder than `threshold`."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        time.sleep(0.05)
-        with open(path, "rb") as f:
-            f.seek(offset)
-            data = f.read()
-        samples = memoryview(data[: len(data) // 2 * 2]).cast("h")
-        for i, s in enumerate(samples):
-            if abs(s) > threshold:
-                return i // 2
+class Flushes(threading.Thread):
+    """When the disk driver's output grew: it writes through a stdio buffer, so the file grows in steps, each
+    step a moment at which everything mixed so far is in the file. Between steps, time and position are
+    interpolated."""
+
+    def __init__(self, path):
+        super().__init__(daemon=True)
+        self.path, self.steps, self.done = path, [], False
+
+    def run(self):
+        last = -1
+        while not self.done:
+            size = os.path.getsize(self.path) if os.path.exists(self.path) else 0
+            if size != last:
+                self.steps.append((time.monotonic(), size))
+                last = size
+            time.sleep(0.0002)
+
+    def position_at(self, t):
+        for (t0, p0), (t1, p1) in zip(self.steps, self.steps[1:]):
+            if t0 <= t <= t1:
+                return p0 + (p1 - p0) * (t - t0) / (t1 - t0)
+        return None
+
+    def time_at(self, position):
+        for (t0, p0), (t1, p1) in zip(self.steps, self.steps[1:]):
+            if p0 <= position <= p1:
+                return t0 + (t1 - t0) * (position - p0) / (p1 - p0)
+        return None
+
+
+def first_loud_byte(path, start, threshold=64):
+    with open(path, "rb") as f:
+        f.seek(start)
+        data = f.read()
+    samples = memoryview(data[: len(data) // 2 * 2]).cast("h")
+    for i, s in enumerate(samples):
+        if abs(s) > threshold:
+            return start + 2 * i
     return None
 
 
 def tap_to_sound_ms(args, screen, presses):
+    """Milliseconds from each press to the moment its answer sound's first sample was mixed."""
     assets = silenced_assets(args, ANSWER_SOUNDS)
     out = os.path.join(assets, "out.raw")
     game = in_room(args, screen, "Level1", 3.2 * (presses + 2) + 2,
                    env={"VELMO_ASSETS": assets, "SDL_DISKAUDIOFILE": out})
     x = X(screen.display)
+    flushes = Flushes(out)
+    flushes.start()
     try:
-        # Where the button is, asked before the run starts; window points are room points at this size.
         delays = []
         time.sleep(1.5)  # the first note stands from one second on
         for _ in range(presses + 1):
-            offset = os.path.getsize(out) // FRAME_BYTES * FRAME_BYTES
-            x.press(101, 663)
+            x.press(*NOTE_BUTTON_CENTRE)
+            pressed = time.monotonic()
             time.sleep(0.05)
             x.release()
-            frames = first_sound_after(out, offset)
-            if frames is not None:
-                delays.append(1000.0 * frames / RATE)
-            time.sleep(3.2 - 0.05 - 0.05)  # one press in each answer window of Level1 (3 s)
+            time.sleep(0.4)
+            at = flushes.position_at(pressed)
+            loud = first_loud_byte(out, int(at) // FRAME_BYTES * FRAME_BYTES) if at is not None else None
+            heard = flushes.time_at(loud) if loud is not None else None
+            if heard is not None:
+                delays.append(1000.0 * (heard - pressed))
+            time.sleep(3.2 - 0.45)  # one press in each answer window of Level1 (3 s)
         return delays[1:]  # the first is the warm-up
     finally:
+        flushes.done = True
         game.close()
         shutil.rmtree(assets, ignore_errors=True)
 

@@ -119,6 +119,9 @@ bool SdlPlatform::pointer(Game& game, bool press, double window_x, double window
 
 bool SdlPlatform::pump(Game& game) {
   if (!window_) return true;
+  // The frame clock starts with the first frame: a first frame slower than a period (it loads the
+  // room's pictures and fonts) is followed by the next one at once.
+  if (next_tick_ == 0) next_tick_ = double(SDL_GetTicks64());
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(game, e);
   return open_;
