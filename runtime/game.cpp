@@ -239,9 +239,11 @@ void Game::run_draw() {
   draw_order_.clear();
   for (const auto& p : list_)
     if (live(p.get()) && p->visible) draw_order_.push_back({p->depth, draw_order_.size(), p.get()});
-  std::sort(draw_order_.begin(), draw_order_.end(), [](const Drawn& a, const Drawn& b) {
+  const auto deeper_first = [](const Drawn& a, const Drawn& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-  });
+  };
+  if (!std::is_sorted(draw_order_.begin(), draw_order_.end(), deeper_first))
+    std::sort(draw_order_.begin(), draw_order_.end(), deeper_first);
   Canvas& c = canvas();
   c.set_background(room().background);
   c.begin_frame(room().width, room().height);

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdio>
@@ -16,6 +19,7 @@ namespace rt {
 
 namespace {
 constexpr int kRate = 44100;
+constexpr int kDecodeNice = 10;
 constexpr int kLargerBuffers[] = {SdlAudio::kBufferFrames, 512, 1024, 2048};  // for devices that refuse smaller
 }  // namespace
 
@@ -72,6 +76,8 @@ class SdlAudio::Loader {
   };
 
   void run() {
+    // Decoding gives way to the frames: on a laptop of two cores the first frame does not wait for it.
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kDecodeNice);
     for (;;) {
       Item item;
       {
