@@ -1,14 +1,48 @@
 #pragma once
-// The ad controller. For now it only stands for the whole run; the ad set-up comes with the ads.
-#include "runtime/instance.h"
+// The ads: the controller that sets the ad service up and keeps what it reported, and the three request
+// objects the rest of the game creates. No request waits for the service, and no ad grants anything.
+#include <string>
+
+#include "runtime/game.h"
 
 namespace velmo {
 
-// o_control
+// The "id" of every result the ad service sends; other async events are not ad results.
+inline constexpr double kAdResultId = 9817;
+
+// o_control: one for the whole run, from the first room on.
 class AdControl : public rt::Instance {
  public:
-  void on_create() override { persistent = true; }
+  std::string ads_app_id, banner_id, interstitial_id, rewarded_id;
+  int interstitial_loaded = 0;  // 1 from a reported load until a request shows it
+  int rewarded_loaded = 0;
+
+  void on_create() override;
+  void on_async(const rt::AsyncEvent& e) override;
   void on_draw() override {}
 };
+
+// o_banner: adds the banner. The exit sequence destroys these objects; the banner ad itself stays.
+class BannerRequest : public rt::Instance {
+ public:
+  void on_create() override;
+  void on_draw() override {}
+};
+
+// o_int: shows the loaded interstitial, or asks for one.
+class InterstitialRequest : public rt::Instance {
+ public:
+  void on_create() override;
+  void on_draw() override {}
+};
+
+// o_video: shows the loaded rewarded video, or asks for one.
+class VideoRequest : public rt::Instance {
+ public:
+  void on_create() override;
+  void on_draw() override {}
+};
+
+void register_ad_types(rt::Game& game);
 
 }  // namespace velmo
