@@ -44,8 +44,10 @@ class MemoryStore : public FileStore {
   bool exists(const std::string& name) const override { return files.count(name) > 0; }
   std::optional<std::string> read(const std::string& name) const override;
   bool write(const std::string& name, const std::string& content) override;
-  std::string path(const std::string&) const override { return {}; }
+  // No real files: an empty path, unless a test names a directory to stand for one (nothing is written there).
+  std::string path(const std::string& name) const override { return dir.empty() ? std::string() : dir + "/" + name; }
   std::map<std::string, std::string> files;
+  std::string dir;
   bool fail_writes = false;  // to simulate a full disk
 };
 
