@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "levels/level_controller.h"
 #include "shell/overlay.h"
@@ -152,6 +153,20 @@ TEST(Pause, OnlyThePauseButtonAnswersAndDraws) {
   EXPECT_EQ(label[0].state.halign, rt::HAlign::Center);
   EXPECT_EQ(label[0].state.valign, rt::VAlign::Middle);
   EXPECT_EQ(label[0].alpha, 1);
+  // Over any picture, even a black one, the label stands on a light panel drawn just before it.
+  const auto& frame = f.canvas.last_frame();
+  auto panel = std::find_if(frame.begin(), frame.end(), [](const rt::DrawCall& d) {
+    return d.kind == rt::DrawCall::Rect && !d.outline && d.x < 450 && d.x2 > 574 && d.y < 370 && d.y2 > 398;
+  });
+  ASSERT_NE(panel, frame.end());
+  auto over_black = [&](int v) {  // the panel's channel over a black picture, linearised
+    const double c = v * panel->alpha / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const double lum = 0.2126 * over_black(rt::colour_red(panel->state.colour)) +
+                     0.7152 * over_black(rt::colour_green(panel->state.colour)) +
+                     0.0722 * over_black(rt::colour_blue(panel->state.colour));
+  EXPECT_GE((lum + 0.05) / 0.05, 7.0) << "black on the panel reads at 7:1 or more over any picture";
 
   press_at_place(f, velmo::kPausePlace);
   f.frames(1);
