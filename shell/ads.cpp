@@ -6,6 +6,13 @@ namespace {
 
 constexpr int kBannerSize = 1;
 
+constexpr AdKind kAdKinds[] = {
+    {"o_int", &AdControl::interstitial_loaded, &AdControl::interstitial_id, &rt::AdService::show_interstitial,
+     &rt::AdService::load_interstitial},
+    {"o_video", &AdControl::rewarded_loaded, &AdControl::rewarded_id, &rt::AdService::show_rewarded,
+     &rt::AdService::load_rewarded},
+};
+
 // The run's ad controller; null while it is deactivated (paused), so a request then asks for nothing.
 AdControl* ad_control(rt::Game& game) { return dynamic_cast<AdControl*>(game.first("o_control")); }
 
@@ -54,33 +61,22 @@ void BannerRequest::on_create() {
   if (AdControl* c = ad_control(game())) game().ads().add_banner(c->banner_id, kBannerSize);
 }
 
-void InterstitialRequest::on_create() {
+void AdRequest::on_create() {
   AdControl* c = ad_control(game());
   if (!c) return;
-  if (c->interstitial_loaded == 1) {
-    game().ads().show_interstitial();
-    c->interstitial_loaded = 0;
+  rt::AdService& ads = game().ads();
+  if (c->*kind_.loaded == 1) {
+    (ads.*kind_.show)();
+    c->*kind_.loaded = 0;
   } else {
-    game().ads().load_interstitial(c->interstitial_id);
-  }
-}
-
-void VideoRequest::on_create() {
-  AdControl* c = ad_control(game());
-  if (!c) return;
-  if (c->rewarded_loaded == 1) {
-    game().ads().show_rewarded();
-    c->rewarded_loaded = 0;
-  } else {
-    game().ads().load_rewarded(c->rewarded_id);
+    (ads.*kind_.load)(c->*kind_.unit);
   }
 }
 
 void register_ad_types(rt::Game& game) {
   game.register_type<AdControl>("o_control");
   game.register_type<BannerRequest>("o_banner");
-  game.register_type<InterstitialRequest>("o_int");
-  game.register_type<VideoRequest>("o_video");
+  for (const AdKind& k : kAdKinds) game.register_type(k.type, [&k] { return std::make_unique<AdRequest>(k); });
 }
 
 }  // namespace velmo

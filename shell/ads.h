@@ -29,18 +29,25 @@ class BannerRequest : public rt::Instance {
   void on_draw() override {}
 };
 
-// o_int: shows the loaded interstitial, or asks for one.
-class InterstitialRequest : public rt::Instance {
- public:
-  void on_create() override;
-  void on_draw() override {}
+// What differs between the interstitial and the rewarded video: the controller's flag and unit, and the
+// service's calls.
+struct AdKind {
+  const char* type;  // o_int, o_video
+  int AdControl::* loaded;
+  std::string AdControl::* unit;
+  void (rt::AdService::*show)();
+  void (rt::AdService::*load)(const std::string&);
 };
 
-// o_video: shows the loaded rewarded video, or asks for one.
-class VideoRequest : public rt::Instance {
+// o_int and o_video: show the loaded ad of their kind, or ask for one to be loaded.
+class AdRequest : public rt::Instance {
  public:
+  explicit AdRequest(const AdKind& kind) : kind_(kind) {}
   void on_create() override;
   void on_draw() override {}
+
+ private:
+  const AdKind& kind_;
 };
 
 void register_ad_types(rt::Game& game);

@@ -61,6 +61,13 @@ bool paused(const test::GameFixture& f, const std::string& name) {
   return false;
 }
 
+// Pauses a level whose store names a directory, so the picture is captured and loaded.
+void pause_with_picture(test::GameFixture& f) {
+  f.store.dir = "/data";
+  f.frames(20);
+  press_at_place(f, velmo::kPausePlace);
+}
+
 // A level with its first note shown and its answer window part run: the moment a child reaches for pause.
 struct MidWindow {
   const char* room;
@@ -209,10 +216,8 @@ TEST(PausePicture, EachPauseCapturesAndShowsItsOwnPicture) {
 // "PAUSA" still shows.
 TEST(PausePicture, OneThatFailsToLoadIsNeitherDrawnNorFreed) {
   test::GameFixture f("LevelF3");
-  f.store.dir = "/data";
   f.canvas.fail_load = true;
-  f.frames(20);
-  press_at_place(f, velmo::kPausePlace);
+  pause_with_picture(f);
   f.frames(4);
   EXPECT_EQ(f.canvas.loads.size(), 5u);
   for (const rt::DrawCall& d : f.canvas.last_frame()) EXPECT_NE(d.kind, rt::DrawCall::Image);
@@ -225,10 +230,8 @@ TEST(PausePicture, OneThatFailsToLoadIsNeitherDrawnNorFreed) {
 // Nor does a failed capture stop the pause; and a room left while paused takes its picture along.
 TEST(PausePicture, AFailedCaptureStillPausesAndALeftRoomFreesThePicture) {
   test::GameFixture f("Level2");
-  f.store.dir = "/data";
   f.canvas.fail_capture = true;
-  f.frames(20);
-  press_at_place(f, velmo::kPausePlace);
+  pause_with_picture(f);
   f.frames(2);
   EXPECT_EQ(pause_button(f).Pausa, 1);
   EXPECT_EQ(f.canvas.images_held, 1);
