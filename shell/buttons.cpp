@@ -1,6 +1,8 @@
 #include "shell/buttons.h"
 
 #include "shell/draw.h"
+#include "shell/save_file.h"
+#include "shell/state_table.h"
 #include "shell/tracks.h"
 
 namespace velmo {
@@ -77,7 +79,9 @@ void LoadButton::on_create() { set_sprite("sprBotonCargar"); }
 
 void LoadButton::on_press() {
   play_click(game());
+  save::load_player(game().store(), state_table());
   game().goto_room("Seleccion");
+  save::load_level_scores(game().store(), state_table());
 }
 
 void LoadButton::on_draw() {
