@@ -1,12 +1,13 @@
 #include "results/results_buttons.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "runtime/game.h"
+#include "shell/context.h"
 #include "shell/draw.h"
 #include "shell/save_file.h"
-#include "shell/state.h"
-#include "shell/state_table.h"
 #include "shell/tracks.h"
 
 namespace velmo::results {
@@ -15,42 +16,55 @@ namespace {
 
 constexpr const char* kSeleccion = "Seleccion";
 
-// HOOK: the interstitial request o_int comes with the ads; until its type is there, nothing is asked.
-void request_interstitial(rt::Game& g) {
-  if (g.type_id("o_int") >= 0) g.create("o_int", 0, 0);
+// The series' current level as a level that exists: the nearest one.
+int nearest_level(const SharedState& s, const SeriesRow& row) {
+  const double v = s.*row.level;
+  if (!std::isfinite(v)) return 1;
+  return int(std::clamp(std::round(v), 1.0, double(row.levels)));
 }
+
+// The alto button's "Proximo" stands 10 px further left on its button than the other three.
+double proximo_dx(const SeriesRow& row) { return row.series == Series::Alto ? 0 : 10; }
 
 }  // namespace
 
 void ResultsButton::on_create() { set_sprite("sprBotonResultado"); }
 
+// HOOK: these are the first five steps of the level overlay's exit sequence; fold them into its shared
+// routine once that routine and the ad requests are in the shell.
 void ResultsButton::begin_exit() {
   rt::Game& g = game();
   g.destroy_all("o_banner");
   play_click(g);
-  request_interstitial(g);
+  g.create("o_int", 0, 0);  // the interstitial request
   g.mixer().stop(kPlayTrack);
   start_track(g, kMenuTrack);
 }
 
-void ResultsButton::save_series() { save::save_series(game().store(), state_table(), *series_.save); }
+void ResultsButton::save_series() { save::save_series(game(), series_.series); }
+
+void ResultsButton::reset_counters() {
+  SharedState& s = shared(*this);
+  s.contador = 0;
+  s.marcador = 0;
+}
 
 void NextOrRetryButton::on_press() {
   begin_exit();
-  const int level = nearest_level(series_);
+  const int level = nearest_level(shared(*this), series_);
   reset_counters();
-  if (state().ganar == 1)
-    game().goto_room(level == series_.save->count ? std::string(series_.world_page)
-                                                  : series_.level_room_prefix + std::to_string(level + 1));
+  if (shared(*this).ganar == 1)
+    game().goto_room(level == series_.levels ? std::string(series_.world_pages[0])
+                                             : level_room_name(series_.series, level + 1));
   else
-    game().goto_room(series_.level_room_prefix + std::to_string(level));
+    game().goto_room(level_room_name(series_.series, level));
   save_series();
 }
 
 void NextOrRetryButton::on_draw() {
   draw_self();
-  if (state().ganar == 1)
-    button_caption(canvas(), x + series_.proximo_dx, y + 40, "Proximo");
+  if (shared(*this).ganar == 1)
+    button_caption(canvas(), x + proximo_dx(series_), y + 40, "Proximo");
   else
     button_caption(canvas(), x + 5, y + 40, "Repetir");
 }
@@ -58,7 +72,7 @@ void NextOrRetryButton::on_draw() {
 void LevelListButton::on_press() {
   begin_exit();
   play_click(game());
-  game().goto_room(series_.world_page);
+  game().goto_room(series_.world_pages[0]);
   reset_counters();
   save_series();
 }

@@ -1,14 +1,14 @@
 #pragma once
 // The three buttons of a results screen, one type of each kind per level series. Each leaves the screen
 // and writes the whole series of level scores to the save file.
-#include "results/results_series.h"
 #include "runtime/instance.h"
+#include "shell/series.h"
 
 namespace velmo::results {
 
 class ResultsButton : public rt::Instance {
  public:
-  explicit ResultsButton(const ResultsSeries& s) : series_(s) {}
+  explicit ResultsButton(const SeriesRow& s) : series_(s) {}
   void on_create() override;
 
  protected:
@@ -16,7 +16,8 @@ class ResultsButton : public rt::Instance {
   // and the menu track instead of the play track.
   void begin_exit();
   void save_series();
-  const ResultsSeries& series_;
+  void reset_counters();
+  const SeriesRow& series_;
 };
 
 // objBotonResultadosSol, objBotonResultadosFa, objBotonResultadosDo, objBotonResultadosRit: "Proximo"

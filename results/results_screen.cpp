@@ -5,9 +5,8 @@
 #include <string>
 
 #include "runtime/game.h"
+#include "shell/context.h"
 #include "shell/save_file.h"
-#include "shell/state.h"
-#include "shell/state_table.h"
 
 namespace velmo::results {
 
@@ -33,30 +32,33 @@ std::string whole(double v) {
 
 void ResultsScreen::on_create() {
   set_sprite("sprResultado");
-  const SharedState& s = state();
-  if (!series_.rhythm) resto = s.contador - s.marcador;
+  const SharedState& s = shared(*this);
+  if (!rhythm()) resto = s.contador - s.marcador;
   create_buttons();
   store_level_score();
   // Saved once more here, so an attempt is kept even if the game is closed on this screen.
-  save::save_series(game().store(), state_table(), *series_.save);
+  save::save_series(game(), series_.series);
 }
 
 void ResultsScreen::create_buttons() {
-  game().create(series_.next_button, x + 96, kButtonY);
-  game().create(series_.list_button, x + 400, kButtonY);
-  game().create(series_.menu_button, x + 700, kButtonY);
+  game().create(series_.next_or_retry_button, x + 96, kButtonY);
+  game().create(series_.level_list_button, x + 400, kButtonY);
+  game().create(series_.results_menu_button, x + 700, kButtonY);
 }
 
 // The latest attempt's points, pass or fail, lower or not; a level outside the series stores nothing.
 void ResultsScreen::store_level_score() {
-  const double level = current_level(series_);
-  if (!(level >= 1 && level <= series_.save->count) || level != std::floor(level)) return;
-  *level_score(series_, int(level)) = state().marcador;
+  const double n = level();
+  if (!(n >= 1 && n <= series_.levels) || n != std::floor(n)) return;
+  SharedState& s = shared(*this);
+  score(s, series_.series, int(n)) = s.marcador;
 }
 
+double ResultsScreen::level() const { return shared(*this).*series_.level; }
+
 void ResultsScreen::on_step() {
-  if (!series_.rhythm) return;
-  SharedState& s = state();
+  if (!rhythm()) return;
+  SharedState& s = shared(*this);
   if (s.marcador > kRhythmCap) s.marcador = kRhythmCap;
   resto = s.contador - s.marcador;
 }
@@ -78,14 +80,14 @@ void ResultsScreen::on_draw() {
 }
 
 void ResultsScreen::draw_name(double dx, double dy) {
-  const auto& name = state().Nombre;
+  const auto& name = shared(*this).Nombre;
   for (int i = 0; i < int(name.size()); ++i)
     if (!name[i].empty()) canvas().text(kNameX + kNameStep * i + dx, kNameY + dy, name[i]);
 }
 
 void ResultsScreen::draw_rows(double dx, double dy) {
-  const SharedState& s = state();
-  const double values[] = {current_level(series_), s.marcador, missed(), s.scoretotal};
+  const SharedState& s = shared(*this);
+  const double values[] = {level(), s.marcador, missed(), s.scoretotal};
   for (int r = 0; r < 4; ++r) {
     canvas().text(kLabelX + dx, kRows[r].y + dy, kRows[r].label);
     canvas().text(kValueX + dx, kRows[r].y + dy, whole(values[r]));
@@ -95,7 +97,7 @@ void ResultsScreen::draw_rows(double dx, double dy) {
 void ResultsBackdrop::on_create() {
   depth = kDepth;
   set_sprite("sprFondoResultado");
-  image_index = state().ganar == 1 ? 0 : 1;
+  image_index = shared(*this).ganar == 1 ? 0 : 1;
 }
 
 }  // namespace velmo::results

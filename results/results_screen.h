@@ -2,8 +2,8 @@
 // objResultado, objResultadoF, objResultadosC, objResultadosRitmica: the screen after an attempt. It
 // stores the attempt's points as the level score, creates the screen's three buttons and shows the
 // name, the level, the points, the missed count and the total score.
-#include "results/results_series.h"
 #include "runtime/instance.h"
+#include "shell/series.h"
 
 namespace velmo::results {
 
@@ -12,8 +12,7 @@ class ResultsScreen : public rt::Instance {
   static constexpr double kButtonY = 460;
   static constexpr double kRhythmCap = 40;
 
-  explicit ResultsScreen(const ResultsSeries& s) : series_(s) {}
-  const ResultsSeries& series() const { return series_; }
+  explicit ResultsScreen(const SeriesRow& s) : series_(s) {}
   double resto = 0;  // contador - marcador
 
   void on_create() override;
@@ -23,11 +22,14 @@ class ResultsScreen : public rt::Instance {
  private:
   void create_buttons();
   void store_level_score();
-  double missed() const { return series_.rhythm ? resto : resto - 1; }
+  bool rhythm() const { return series_.series == Series::Rhythm; }
+  // A lesson ends at 40 counted symbols; a level one count past its points tier.
+  double missed() const { return rhythm() ? resto : resto - 1; }
+  double level() const;
   void draw_name(double dx, double dy);
   void draw_rows(double dx, double dy);
 
-  const ResultsSeries& series_;
+  const SeriesRow& series_;
 };
 
 // objFondoResultado: the picture behind the rows, a celebration after a pass and a cheer to try again

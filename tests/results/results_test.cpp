@@ -12,14 +12,12 @@
 
 namespace {
 
-velmo::SharedState& S() { return velmo::state(); }
-
 // One series as the tests name it, written out rather than taken from the game's own table.
 struct Series {
   const char* room;
   const char* results;
   double velmo::SharedState::* level;
-  double* (*score)(int n);
+  double* (*score)(velmo::SharedState& s, int n);
   int last;
   const char* section;
   const char* key;  // key prefix in the file
@@ -29,26 +27,26 @@ struct Series {
 };
 
 const Series kTreble{"roomResultado", "objResultado", &velmo::SharedState::nivel,
-                     [](int n) { return &S().sol[n]; }, 113, "dato3", "sol",
+                     [](velmo::SharedState& s, int n) { return &s.sol[n]; }, 113, "dato3", "sol",
                      "objBotonResultadosSol", "objLevelSol", "objBotonVolverMenuSol"};
 const Series kBass{"roomResultadosF", "objResultadoF", &velmo::SharedState::nivelF,
-                   [](int n) { return &S().Fa[n]; }, 113, "dato4", "fa",
+                   [](velmo::SharedState& s, int n) { return &s.Fa[n]; }, 113, "dato4", "fa",
                    "objBotonResultadosFa", "objLevelFa", "objBotonVolverMenuFa"};
 const Series kAlto{"roomResultadosC", "objResultadosC", &velmo::SharedState::nivelC,
-                   [](int n) { return &S().do_[n]; }, 113, "dato5", "do",
+                   [](velmo::SharedState& s, int n) { return &s.do_[n]; }, 113, "dato5", "do",
                    "objBotonResultadosDo", "objLevelDo", "objBotonVolverMenuDo"};
 const Series kRhythm{"roomResultadoRitmica", "objResultadosRitmica", &velmo::SharedState::nivelR,
-                     [](int n) { return &S().rit[n]; }, 11, "dato3", "rit",
+                     [](velmo::SharedState& s, int n) { return &s.rit[n]; }, 11, "dato3", "rit",
                      "objBotonResultadosRit", "objLevelRit", "objBotonVolverMenuRit"};
 const Series* const kAll[] = {&kTreble, &kBass, &kAlto, &kRhythm};
 
 // The end of an attempt as the level or lesson leaves it, then its results room, drawn once.
 void finish_attempt(test::GameFixture& f, const Series& s, double level, double contador, double marcador,
                     double ganar = 1) {
-  S().*s.level = level;
-  S().contador = contador;
-  S().marcador = marcador;
-  S().ganar = ganar;
+  f.state().*s.level = level;
+  f.state().contador = contador;
+  f.state().marcador = marcador;
+  f.state().ganar = ganar;
   f.game.goto_room(s.room);
   f.frames(2);
 }
@@ -106,12 +104,12 @@ TEST(ResultsScreen, StoresThePointsAndShowsTheRows) {
     SCOPED_TRACE(std::string(c.series->results) + " level " + std::to_string(int(c.level)) + " with " +
                  std::to_string(int(c.marcador)));
     test::GameFixture f;
-    S().scoretotal = 158;
-    S().nivel = 77;  // the rhythm screen must not show it
+    f.state().scoretotal = 158;
+    f.state().nivel = 77;  // the rhythm screen must not show it
     finish_attempt(f, *c.series, c.level, c.contador, c.marcador);
     ASSERT_EQ(f.game.room_name(), c.series->room);
     EXPECT_EQ(f.game.count(c.series->results), 1);
-    EXPECT_EQ(*c.series->score(int(c.level)), c.stored);
+    EXPECT_EQ(*c.series->score(f.state(), int(c.level)), c.stored);
     const struct {
       double y;
       std::string label, value;
@@ -137,11 +135,11 @@ TEST(ResultsScreen, TheRhythmCapHoldsUntilAButtonResetsTheCounters) {
   test::GameFixture f;
   finish_attempt(f, kRhythm, 5, 40, 47);
   f.frames(30);
-  EXPECT_EQ(S().marcador, 40);
-  EXPECT_EQ(S().rit[5], 47);
+  EXPECT_EQ(f.state().marcador, 40);
+  EXPECT_EQ(f.state().rit[5], 47);
   EXPECT_EQ(text_at(f, 600, 284, rt::kBlack), "40");
   f.tap(kRhythm.menu);
-  EXPECT_EQ(S().marcador, 0);
+  EXPECT_EQ(f.state().marcador, 0);
   EXPECT_EQ(save_file(f).read_real("dato3", "rit5", -1), 47);
 }
 
@@ -150,9 +148,9 @@ TEST(ResultsScreen, EachLevelStoresItsOwnScoreOnly) {
     for (int level : {1, s->last / 2, s->last}) {
       SCOPED_TRACE(std::string(s->results) + " level " + std::to_string(level));
       test::GameFixture f;
-      for (int n = 1; n <= s->last; ++n) *s->score(n) = 1000 + n;
+      for (int n = 1; n <= s->last; ++n) *s->score(f.state(), n) = 1000 + n;
       finish_attempt(f, *s, level, end_count(*s, level), 7);  // lower than what was stored
-      for (int n = 1; n <= s->last; ++n) EXPECT_EQ(*s->score(n), n == level ? 7 : 1000 + n) << n;
+      for (int n = 1; n <= s->last; ++n) EXPECT_EQ(*s->score(f.state(), n), n == level ? 7 : 1000 + n) << n;
     }
   }
 }
@@ -162,7 +160,7 @@ TEST(ResultsScreen, ALevelOutsideTheSeriesStoresNothingButIsShown) {
     SCOPED_TRACE(level);
     test::GameFixture f;
     finish_attempt(f, kTreble, level, 41, 33);
-    for (int n = 1; n <= 113; ++n) EXPECT_EQ(S().sol[n], 0) << n;
+    for (int n = 1; n <= 113; ++n) EXPECT_EQ(f.state().sol[n], 0) << n;
     EXPECT_EQ(f.game.count(kTreble.next), 1);
   }
   test::GameFixture f;
@@ -172,7 +170,7 @@ TEST(ResultsScreen, ALevelOutsideTheSeriesStoresNothingButIsShown) {
 
 TEST(ResultsScreen, NameRowKeepsItsTenPlaces) {
   test::GameFixture f;
-  S().Nombre = {"L", "u", "", "s"};  // an empty slot leaves its place blank
+  f.state().Nombre = {"L", "u", "", "s"};  // an empty slot leaves its place blank
   finish_attempt(f, kBass, 3, 41, 40);
   EXPECT_EQ(text_at(f, 600, 20, rt::kBlack), "L");
   EXPECT_EQ(text_at(f, 630, 20, rt::kBlack), "u");
@@ -257,8 +255,8 @@ TEST(ResultsButtons, EveryButtonLeadsOnResetsTheCountersAndSavesTheSeries) {
       // The file holds an older attempt at this level and a level that memory no longer has.
       f.store.files["estadisticas.ini"] = std::string("[") + s.section + "]\n" + s.key + "2=99\n" + s.key +
                                           std::to_string(c.level) + "=5\n";
-      *s.score(2) = 0;
-      *s.score(7) = 31;
+      *s.score(f.state(), 2) = 0;
+      *s.score(f.state(), 7) = 31;
       const double points = c.ganar == 1 ? end_count(s, c.level) - 2 : 3;
       finish_attempt(f, s, c.level, end_count(s, c.level), points, c.ganar);
       f.game.mixer().clear_log();
@@ -266,14 +264,14 @@ TEST(ResultsButtons, EveryButtonLeadsOnResetsTheCountersAndSavesTheSeries) {
       f.tap(b.button);
 
       EXPECT_EQ(f.game.room_name(), b.room);
-      EXPECT_EQ(S().contador, 0);
-      EXPECT_EQ(S().marcador, 0);
+      EXPECT_EQ(f.state().contador, 0);
+      EXPECT_EQ(f.state().marcador, 0);
       EXPECT_EQ(clicks(f), b.clicks);
       EXPECT_EQ(menu_track_starts(f), 1);
       // In a level room its controller has switched back already.
       const bool to_level = std::string(b.room).rfind("Level", 0) == 0 || std::string(b.room).rfind("Ritmica", 0) == 0;
       if (!to_level) {
-        EXPECT_EQ(S().*s.level, c.level);  // only a level's controller sets it again
+        EXPECT_EQ(f.state().*s.level, c.level);  // only a level's controller sets it again
         EXPECT_FALSE(f.game.mixer().is_playing(velmo::kPlayTrack));
         EXPECT_EQ(f.game.mixer().copies(velmo::kMenuTrack), 1);
       }

@@ -10,14 +10,13 @@
 #include "runtime/storage.h"
 #include "shell/save_file.h"
 #include "shell/state.h"
-#include "shell/state_table.h"
+#include "shell/series.h"
 #include "shell/tracks.h"
 #include "tests/levels/level_play.h"
 
 namespace {
 
-using velmo::state;
-const std::string kFile = "estadisticas.ini";
+const std::string kFile = velmo::save::kFile;
 
 // The file as written: sections in order, each with its keys and their text in order.
 using Keys = std::vector<std::pair<std::string, std::string>>;
@@ -78,12 +77,12 @@ TEST(SaveFile, NewPlayerFirstLevelThenCargarInANewRun) {
   {
     test::GameFixture f("Level1");
     // The avatar maker and the name entry, as their "LISTO" buttons leave the file.
-    state().cara = 3, state().ojos = 2, state().orejas = 5, state().boca = 4, state().nariz = 1, state().pelo = 2,
-    state().accesorio = 5;
-    state().Nombre = {"L", "u", "i", "s"};
+    f.state().cara = 3, f.state().ojos = 2, f.state().orejas = 5, f.state().boca = 4, f.state().nariz = 1, f.state().pelo = 2,
+    f.state().accesorio = 5;
+    f.state().Nombre = {"L", "u", "i", "s"};
     save_avatar_and_name(f.store, {3, 2, 5, 4, 1, 2, 5}, "Luis");
     levels_test::vary_notes(f);
-    levels_test::play_level(f, velmo::levels::Series::Treble, [](int k) { return k >= 3; });  // 37 of 40
+    levels_test::play_level(f, velmo::Series::Treble, [](int k) { return k >= 3; });  // 37 of 40
     ASSERT_EQ(f.game.room_name(), "roomResultado");
     f.tap("objLevelSol");  // "Niveles"
     ASSERT_EQ(f.game.room_name(), "MundosSol");
@@ -109,17 +108,17 @@ TEST(SaveFile, NewPlayerFirstLevelThenCargarInANewRun) {
 
   test::GameFixture g;
   g.store.files = kept.files;
-  state().Fa[3] = 8;  // the other series stay as memory holds them
+  g.state().Fa[3] = 8;  // the other series stay as memory holds them
   press_cargar(g);
   EXPECT_EQ(g.game.room_name(), "Seleccion");
-  EXPECT_EQ(state().Nombre, (std::array<std::string, 10>{"L", "u", "i", "s", "", "", "", "", "", ""}));
-  EXPECT_EQ(state().cara, 3);
-  EXPECT_EQ(state().orejas, 5);
-  EXPECT_EQ(state().accesorio, 5);
-  EXPECT_EQ(state().scoretotal, 37);
-  EXPECT_EQ(state().sol[1], 37);
-  EXPECT_EQ(state().Fa[3], 8);
-  EXPECT_EQ(state().nivel, 1);  // current levels are never restored
+  EXPECT_EQ(g.state().Nombre, (std::array<std::string, 10>{"L", "u", "i", "s", "", "", "", "", "", ""}));
+  EXPECT_EQ(g.state().cara, 3);
+  EXPECT_EQ(g.state().orejas, 5);
+  EXPECT_EQ(g.state().accesorio, 5);
+  EXPECT_EQ(g.state().scoretotal, 37);
+  EXPECT_EQ(g.state().sol[1], 37);
+  EXPECT_EQ(g.state().Fa[3], 8);
+  EXPECT_EQ(g.state().nivel, 1);  // current levels are never restored
 }
 
 struct LoadCase {
@@ -152,7 +151,7 @@ TEST(SaveFile, CargarTakesWhatTheFileHoldsAndKeepsMemoryForTheRest) {
     SCOPED_TRACE(c.what);
     test::GameFixture f;
     if (c.file) f.store.files[kFile] = c.text;
-    velmo::SharedState& s = state();
+    velmo::SharedState& s = f.state();
     s.Nombre = {"Q", "R", "S", "T"};
     s.cara = s.ojos = s.orejas = s.boca = s.nariz = s.pelo = s.accesorio = 2;
     s.scoretotal = 5;
@@ -205,29 +204,27 @@ TEST(SaveFile, EveryNumberedKeyLoadsIntoTheGlobalOfItsNumber) {
   f.store.files[kFile] = text;
   press_cargar(f);
   for (int n = 1; n <= 113; ++n) {
-    EXPECT_EQ(state().sol[n], 1000 + n) << n;
-    EXPECT_EQ(state().Fa[n], 2000 + n) << n;  // "fa12" into Fa12
-    EXPECT_EQ(state().do_[n], 3000 + n) << n;
+    EXPECT_EQ(f.state().sol[n], 1000 + n) << n;
+    EXPECT_EQ(f.state().Fa[n], 2000 + n) << n;  // "fa12" into Fa12
+    EXPECT_EQ(f.state().do_[n], 3000 + n) << n;
   }
-  for (int n = 1; n <= 11; ++n) EXPECT_EQ(state().rit[n], 4000 + n) << n;
+  for (int n = 1; n <= 11; ++n) EXPECT_EQ(f.state().rit[n], 4000 + n) << n;
 }
 
 TEST(SaveFile, SeriesSavedThenLoadedComeBackTheSame) {
-  rt::MemoryStore store;
-  velmo::SharedState saved;
-  velmo::SharedStateTable table(saved);
+  test::GameFixture saver;
+  velmo::SharedState& saved = saver.state();
   for (int n = 1; n <= 113; ++n) saved.sol[n] = n, saved.Fa[n] = 2 * n, saved.do_[n] = 3 * n;
   for (int n = 1; n <= 11; ++n) saved.rit[n] = 100 + n;
-  for (const auto* keys : {&velmo::save::kTreble, &velmo::save::kBass, &velmo::save::kAlto, &velmo::save::kRhythm})
-    velmo::save::save_series(store, table, *keys);
+  for (const velmo::SeriesRow& s : velmo::all_series()) velmo::save::save_series(saver.game, s.series);
 
   test::GameFixture f;
-  f.store.files = store.files;
+  f.store.files = saver.store.files;
   press_cargar(f);
-  EXPECT_EQ(state().sol, saved.sol);
-  EXPECT_EQ(state().Fa, saved.Fa);
-  EXPECT_EQ(state().do_, saved.do_);
-  EXPECT_EQ(state().rit, saved.rit);
+  EXPECT_EQ(f.state().sol, saved.sol);
+  EXPECT_EQ(f.state().Fa, saved.Fa);
+  EXPECT_EQ(f.state().do_, saved.do_);
+  EXPECT_EQ(f.state().rit, saved.rit);
 }
 
 TEST(SaveFile, TrebleAndRhythmShareTheirSectionWithoutTouchingEachOther) {
@@ -255,7 +252,7 @@ TEST(SaveFile, ASaveThatCannotBeWrittenLeavesTheGameAndTheOldFile) {
   const std::string old = "[dato3]\nsol4=20\n";
   f.store.files[kFile] = old;
   f.store.fail_writes = true;
-  state().nivel = 4, state().contador = 41, state().marcador = 38;
+  f.state().nivel = 4, f.state().contador = 41, f.state().marcador = 38;
   testing::internal::CaptureStderr();
   f.game.goto_room("roomResultado");
   f.frames(2);
@@ -265,7 +262,7 @@ TEST(SaveFile, ASaveThatCannotBeWrittenLeavesTheGameAndTheOldFile) {
   const std::string at_press = testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(f.game.room_name(), "Seleccion");
-  EXPECT_EQ(state().sol[4], 38);  // kept in memory for the next save
+  EXPECT_EQ(f.state().sol[4], 38);  // kept in memory for the next save
   EXPECT_EQ(f.store.files[kFile], old);
   for (const std::string& err : {at_start, at_press}) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
@@ -273,7 +270,7 @@ TEST(SaveFile, ASaveThatCannotBeWrittenLeavesTheGameAndTheOldFile) {
   }
 
   f.store.fail_writes = false;  // the next save of the series writes every key again
-  state().contador = 41, state().marcador = 38;
+  f.state().contador = 41, f.state().marcador = 38;
   f.game.goto_room("roomResultado");
   f.frames(2);
   f.tap("objLevelSol");
