@@ -1,11 +1,11 @@
 #include "results/results_screen.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "runtime/game.h"
 #include "shell/context.h"
+#include "shell/draw.h"
 #include "shell/save_file.h"
 
 namespace velmo::results {
@@ -20,13 +20,6 @@ constexpr Row kRows[] = {{244, "Nivel:"}, {284, "Puntos Logrados:"}, {324, "Punt
 constexpr double kLabelX = 250, kValueX = 600;
 constexpr double kNameX = 600, kNameY = 20, kNameStep = 30;
 constexpr double kShadow = 2;
-
-// Rounded, in plain digits however large.
-std::string whole(double v) {
-  char digits[320];                                                     // the largest double has 309 digits
-  std::snprintf(digits, sizeof digits, "%.0f", std::round(v) + 0.0);  // + 0.0 makes -0 read 0
-  return digits;
-}
 
 }  // namespace
 
@@ -90,7 +83,7 @@ void ResultsScreen::draw_rows(double dx, double dy) {
   const double values[] = {level(), s.marcador, missed(), s.scoretotal};
   for (int r = 0; r < 4; ++r) {
     canvas().text(kLabelX + dx, kRows[r].y + dy, kRows[r].label);
-    canvas().text(kValueX + dx, kRows[r].y + dy, whole(values[r]));
+    canvas().text(kValueX + dx, kRows[r].y + dy, whole_number(values[r]));
   }
 }
 
