@@ -16,7 +16,8 @@ struct Row {
   double y;  // of the black copy; the white one stands 2 px up and 2 px left
   const char* label;
 };
-constexpr Row kRows[] = {{244, "Nivel:"}, {284, "Puntos Logrados:"}, {324, "Puntos Faltantes:"}, {364, "Puntos Globales:"}};
+constexpr Row kRows[] = {
+    {244, "Nivel:"}, {284, "Puntos Logrados:"}, {324, "Puntos Faltantes:"}, {364, "Puntos Globales:"}};
 constexpr double kLabelX = 250, kValueX = 600;
 constexpr double kNameX = 600, kNameY = 20, kNameStep = 30;
 constexpr double kShadow = 2;

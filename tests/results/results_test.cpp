@@ -359,15 +359,16 @@ TEST(ResultsScreen, PictureCelebratesAPassAndCheersAfterAFail) {
   for (double ganar : {1.0, 0.0}) {
     test::GameFixture f;
     finish_attempt(f, kTreble, 3, 41, ganar == 1 ? 40 : 20, ganar);
-    rt::Instance* back = f.nth("objFondoResultado");
-    ASSERT_NE(back, nullptr);
+    ASSERT_NE(f.nth("objFondoResultado"), nullptr);
     auto drawn = f.canvas.sprites("sprFondoResultado");
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].frame, ganar == 1 ? 0 : 1);
     const auto& calls = f.canvas.last_frame();
-    auto first_text = std::find_if(calls.begin(), calls.end(), [](const rt::DrawCall& d) { return d.kind == rt::DrawCall::Text; });
-    auto backdrop = std::find_if(calls.begin(), calls.end(), [](const rt::DrawCall& d) { return d.what == "sprFondoResultado"; });
-    EXPECT_LT(backdrop - calls.begin(), first_text - calls.begin());
+    auto first_text =
+        std::find_if(calls.begin(), calls.end(), [](const rt::DrawCall& d) { return d.kind == rt::DrawCall::Text; });
+    auto backdrop =
+        std::find_if(calls.begin(), calls.end(), [](const rt::DrawCall& d) { return d.what == "sprFondoResultado"; });
+    EXPECT_LT(backdrop, first_text);  // behind the rows
   }
 }
 

@@ -77,9 +77,9 @@ TEST(SaveFile, NewPlayerFirstLevelThenCargarInANewRun) {
   {
     test::GameFixture f("Level1");
     // The avatar maker and the name entry, as their "LISTO" buttons leave the file.
-    f.state().cara = 3, f.state().ojos = 2, f.state().orejas = 5, f.state().boca = 4, f.state().nariz = 1, f.state().pelo = 2,
-    f.state().accesorio = 5;
-    f.state().Nombre = {"L", "u", "i", "s"};
+    velmo::SharedState& s = f.state();
+    s.cara = 3, s.ojos = 2, s.orejas = 5, s.boca = 4, s.nariz = 1, s.pelo = 2, s.accesorio = 5;
+    s.Nombre = {"L", "u", "i", "s"};
     save_avatar_and_name(f.store, {3, 2, 5, 4, 1, 2, 5}, "Luis");
     levels_test::vary_notes(f);
     levels_test::play_level(f, velmo::Series::Treble, [](int k) { return k >= 3; });  // 37 of 40
@@ -275,6 +275,21 @@ TEST(SaveFile, ASaveThatCannotBeWrittenLeavesTheGameAndTheOldFile) {
   f.frames(2);
   f.tap("objLevelSol");
   EXPECT_EQ(rt::IniDocument::parse(f.store.files[kFile]).read_real("dato3", "sol4", -1), 38);
+}
+
+TEST(SaveFile, ALevelEndThatCannotBeWrittenStillReachesItsResults) {
+  test::GameFixture f("Level1");
+  f.store.fail_writes = true;
+  f.frames(5);
+  f.state().contador = 40, f.state().marcador = 37;  // the next presentation ends the attempt
+  testing::internal::CaptureStderr();
+  levels_test::run_until(f, [&] { return f.game.room_name() == "roomResultado"; });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(f.game.room_name(), "roomResultado");
+  EXPECT_EQ(f.state().scoretotal, 37);
+  EXPECT_EQ(f.state().sol[1], 37);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;  // the level-end record, the series
+  EXPECT_EQ(f.store.files.count(kFile), 0u);
 }
 
 }  // namespace
