@@ -7,23 +7,6 @@
 namespace test {
 
 inline const std::set<std::string> kPendingNames = {
-    // The results screens and their buttons.
-    "objResultado",
-    "objResultadoF",
-    "objResultadosC",
-    "objResultadosRitmica",
-    "objLevelSol",
-    "objLevelFa",
-    "objLevelDo",
-    "objLevelRit",
-    "objBotonVolverMenuSol",
-    "objBotonVolverMenuFa",
-    "objBotonVolverMenuDo",
-    "objBotonVolverMenuRit",
-    "objBotonResultadosSol",
-    "objBotonResultadosFa",
-    "objBotonResultadosDo",
-    "objBotonResultadosRit",
 };
 
 }  // namespace test
