@@ -13,7 +13,8 @@ constexpr int kPauseClickPriority = 1;  // below everything, yet it starts after
 constexpr double kCaptionDx = 5, kCaptionDy = 18;
 // The panel under "PAUSA" keeps it readable over any picture.
 constexpr double kPanelHalfWidth = 110, kPanelHalfHeight = 40;
-constexpr double kPanelAlpha = 0.85;
+constexpr double kPanelAlpha = 0.9;
+constexpr int kPanelBorder = 3;  // pixels of outline
 constexpr rt::Colour kPanel = rt::make_colour(255, 250, 225);
 
 struct ToggleRow {
@@ -125,7 +126,9 @@ void PauseButton::on_draw_screen() {
   c.rect(cx - kPanelHalfWidth, cy - kPanelHalfHeight, cx + kPanelHalfWidth, cy + kPanelHalfHeight);
   c.set_alpha(1);
   c.set_colour(rt::kBlack);
-  c.rect(cx - kPanelHalfWidth, cy - kPanelHalfHeight, cx + kPanelHalfWidth, cy + kPanelHalfHeight, true);
+  for (int ring = 0; ring < kPanelBorder; ++ring)
+    c.rect(cx - kPanelHalfWidth - ring, cy - kPanelHalfHeight - ring, cx + kPanelHalfWidth + ring,
+           cy + kPanelHalfHeight + ring, true);
   c.set_font("fontMarcador");
   c.set_halign(rt::HAlign::Center);
   c.set_valign(rt::VAlign::Middle);
