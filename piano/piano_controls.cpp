@@ -4,8 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "piano/piano_state.h"
-#include "shell/draw.h"
+#include "shell/context.h"
 #include "shell/tracks.h"
 
 namespace velmo::piano {
@@ -57,7 +56,7 @@ void PianoClefObject::on_draw() {
     if (!name[i].empty()) c.text(kNameX + kNameDx * i, kNameY, name[i]);
 }
 
-// ---- entry and exit ----
+// ---- entry ----
 
 void PianoEntryButton::on_create() { set_sprite(entry_.sprite); }
 
@@ -65,20 +64,6 @@ void PianoEntryButton::on_press() {
   game().create("o_video", 0, 0);
   play_click(game());
   game().goto_room(entry_.room);
-}
-
-void MenuReturnButton::on_create() { set_sprite("sprBotonMenu"); }
-
-void MenuReturnButton::on_press() {
-  play_click(game());
-  SharedState& s = shared(*this);
-  s.clavesol = s.clavefa = s.clavedo = 0;
-  game().goto_room("Seleccion");
-}
-
-void MenuReturnButton::on_draw() {
-  draw_self();
-  button_caption(canvas(), x + 20, y + 43, "MENU");
 }
 
 // ---- accidentals ----
@@ -106,7 +91,6 @@ void register_control_types(rt::Game& game) {
     game.register_type(r.type, [&r] { return std::make_unique<PianoClefObject>(r); });
   for (const PianoEntry& e : kEntries)
     game.register_type(e.type, [&e] { return std::make_unique<PianoEntryButton>(e); });
-  game.register_type<MenuReturnButton>("objBotonVolverMenu");
   game.register_type<SharpFlatToggle>("objBemolSostenido");
   game.register_type<ModeSign>("objSostenido");
 }

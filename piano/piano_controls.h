@@ -1,6 +1,6 @@
 #pragma once
-// What stands around the keyboard: the clef objects, the entry buttons of the mode choice, "MENU",
-// the sharp/flat toggle and the mode sign.
+// What stands around the keyboard: the clef objects, the entry buttons of the mode choice, the
+// sharp/flat toggle and the mode sign. "MENU" (objBotonVolverMenu) is the shell's.
 #include "runtime/game.h"
 #include "shell/state.h"
 
@@ -42,15 +42,6 @@ class PianoEntryButton : public rt::Instance {
 
  private:
   const PianoEntry& entry_;
-};
-
-// objBotonVolverMenu: "MENU", back to the mode choice with the clef flags cleared; the play track
-// plays on.
-class MenuReturnButton : public rt::Instance {
- public:
-  void on_create() override;
-  void on_press() override;
-  void on_draw() override;
 };
 
 // objBemolSostenido: switches `alteracion` between sharps (1) and flats (0); squashed while held.

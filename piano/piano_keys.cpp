@@ -1,7 +1,7 @@
 #include "piano/piano_keys.h"
 
 #include "piano/piano_staff.h"
-#include "piano/piano_state.h"
+#include "shell/context.h"
 
 namespace velmo::piano {
 

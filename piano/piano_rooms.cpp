@@ -1,10 +1,9 @@
 #include "piano/piano_rooms.h"
 
-#include <functional>
-
 #include "piano/piano_controls.h"
 #include "piano/piano_keys.h"
 #include "piano/piano_staff.h"
+#include "shell/buttons.h"
 
 namespace velmo::piano {
 
@@ -47,18 +46,10 @@ const PianoRoom kRooms[] = {
        {Ce, 4, 12}, {De, 6, 6}}}},
 };
 
-// Creation code written against the placed class.
-template <class T>
-rt::Placement place(const char* type, double x, double y, std::function<void(T&)> code) {
-  return {type, x, y, [code = std::move(code)](rt::Instance& i) {
-            if (auto* t = dynamic_cast<T*>(&i)) code(*t);
-          }};
-}
-
 rt::Placement staff_slot(const PianoRoom& room, int step) {
   int line = 0;
   for (int s : room.line_steps) line |= s == step ? 1 : 0;
-  return place<PianoStaffSlot>(kSlotType, layout::kStaffX, layout::slot_y(step), [step, line](PianoStaffSlot& s) {
+  return rt::place<PianoStaffSlot>(kSlotType, layout::kStaffX, layout::slot_y(step), [step, line](PianoStaffSlot& s) {
     s.N = step;
     s.l = line;
   });
@@ -66,11 +57,11 @@ rt::Placement staff_slot(const PianoRoom& room, int step) {
 
 rt::Placement key(const KeyPlace& k, double x) {
   if (k.type == Fin)
-    return place<EndKey>(k.type, x, layout::kKeysY, [k](EndKey& e) {
+    return rt::place<EndKey>(k.type, x, layout::kKeysY, [k](EndKey& e) {
       e.ID = k.N;
       e.T = k.T;
     });
-  return place<PianoKey>(k.type, x, layout::kKeysY, [k](PianoKey& p) {
+  return rt::place<PianoKey>(k.type, x, layout::kKeysY, [k](PianoKey& p) {
     p.T = k.T;
     p.N = k.N;
   });
@@ -99,7 +90,7 @@ rt::RoomDef make_room(const PianoRoom& room) {
   r.placements.push_back({room.clef_object, layout::kStaffX + 14, clef_y, nullptr});
   for (int step = 1; step <= kSteps; ++step) r.placements.push_back(staff_slot(room, step));
   add_keyboard(room, r.placements);
-  r.placements.push_back({"objBotonVolverMenu", 30, 340, nullptr});
+  r.placements.push_back(menu_return_button(30, 340));
   r.placements.push_back({"objBemolSostenido", 800, 400, nullptr});
   r.placements.push_back({"objSostenido", 930, 400, nullptr});
   return r;

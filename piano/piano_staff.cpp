@@ -1,6 +1,6 @@
 #include "piano/piano_staff.h"
 
-#include "piano/piano_state.h"
+#include "shell/context.h"
 
 namespace velmo::piano {
 
