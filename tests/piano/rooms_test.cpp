@@ -64,7 +64,8 @@ TEST(PianoRooms, EachEntryOpensItsPianoWithItsClefOnTheStaffAndOnePlayTrack) {
       ASSERT_EQ(f.game.count(c.clef_object), 1);
       EXPECT_EQ(global(f, c.clef_flag), 1) << "from the clef object's first step";
       for (const RoomCase& other : kRooms) {
-        if (&other != &c) EXPECT_EQ(global(f, other.clef_flag), 0) << other.clef_flag;
+        if (&other == &c) continue;
+        EXPECT_EQ(global(f, other.clef_flag), 0) << other.clef_flag;
       }
     }
   }
@@ -161,6 +162,25 @@ TEST(PianoToggle, EachPressSwitchesSharpsAndFlatsForTheSignTheLabelsAndTheStaff)
     p.release_on(cs4);
     p.frames(1);
   }
+}
+
+// A sign keeps the frame it was made with; a black note held across a switch gets a new sign, in the new mode.
+TEST(PianoToggle, ASignKeepsItsFrameAndSignsMadeAfterASwitchShowTheNewMode) {
+  Piano p("PianoDo");
+  rt::Instance* gs3 = p.keys()[6];  // G#3/Ab3
+  p.hold(gs3);
+  ASSERT_EQ(p.signs().size(), 1u);
+  rt::Instance* sharp = p.signs()[0];
+  p.press("objBemolSostenido");
+  p.frames(1);
+  EXPECT_EQ(sharp->frame(), 0);
+  ASSERT_EQ(p.signs().size(), 2u);
+  EXPECT_EQ(p.signs()[1]->frame(), 1);
+  EXPECT_EQ(p.shown(), (std::set<std::string>{"G3", "A3"})) << "the sharp made before stays until a release";
+  p.release_on(gs3);
+  p.frames(1);
+  EXPECT_TRUE(p.signs().empty());
+  EXPECT_TRUE(p.notes().empty());
 }
 
 TEST(PianoToggle, LetGoOutsideItStaysPressedButTheModeHasSwitched) {
