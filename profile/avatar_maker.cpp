@@ -2,7 +2,6 @@
 
 #include "shell/context.h"
 #include "shell/draw.h"
-#include "shell/save_file.h"
 #include "shell/tracks.h"
 
 namespace velmo::profile {
@@ -52,22 +51,8 @@ void PartPreview::on_step() {
   if (int k = choice_of(shared(*this), part_)) image_index = k;
 }
 
-void SaveAvatarButton::on_create() { set_sprite("sprGuardar_avatar"); }
-
-void SaveAvatarButton::on_press() {
-  play_click(game());
-  save::write_avatar(game());
-  game().goto_next();
-}
-
-void SaveAvatarButton::on_draw() {
-  draw_self();
-  button_caption(canvas(), x + 25, y + 40, "LISTO");
-}
-
 void register_avatar_maker_types(rt::Game& game) {
   game.register_type<AvatarHeading>("objControladorAvatar_");
-  game.register_type<SaveAvatarButton>("objGuardar_avatar");
   for (const AvatarPart& p : kAvatarParts) {
     game.register_type(p.button, [&p] { return std::make_unique<PartButton>(p); });
     game.register_type(p.preview, [&p] { return std::make_unique<PartPreview>(p); });

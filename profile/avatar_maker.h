@@ -1,6 +1,6 @@
 #pragma once
 // The avatar maker, room Avatar: a wobbling heading with the seven row labels, a row of five choice
-// buttons for each part, a preview of each part, and "LISTO", which saves the avatar.
+// buttons for each part and a preview of each part. Its "LISTO" is in listo_button.h.
 #include "profile/avatar_parts.h"
 #include "runtime/game.h"
 #include "shell/menus.h"
@@ -38,14 +38,6 @@ class PartPreview : public rt::Instance {
 
  private:
   const AvatarPart& part_;
-};
-
-// objGuardar_avatar: "LISTO" saves the seven choices, as they are, and goes on to the name.
-class SaveAvatarButton : public rt::Instance {
- public:
-  void on_create() override;
-  void on_press() override;
-  void on_draw() override;
 };
 
 void register_avatar_maker_types(rt::Game& game);

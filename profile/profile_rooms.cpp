@@ -2,6 +2,7 @@
 
 #include "profile/avatar_figures.h"
 #include "profile/avatar_maker.h"
+#include "profile/listo_button.h"
 #include "profile/name_keyboard.h"
 #include "profile/registration.h"
 
@@ -80,6 +81,7 @@ void register_types(rt::Game& game) {
   register_avatar_figure_types(game);
   register_name_keyboard_types(game);
   register_registration_types(game);
+  register_listo_types(game);
 }
 
 std::vector<rt::RoomDef> profile_rooms() { return {avatar_room(), registro_room()}; }

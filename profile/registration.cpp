@@ -3,8 +3,6 @@
 #include "profile/name_keyboard.h"
 #include "shell/context.h"
 #include "shell/draw.h"
-#include "shell/save_file.h"
-#include "shell/tracks.h"
 
 namespace velmo::profile {
 
@@ -36,25 +34,6 @@ void NameDisplay::on_draw() {
     if (!s.Nombre[k].empty()) button_caption(c, x + kSlotOffsets[k], y + kSlotDy, s.Nombre[k]);
 }
 
-void RegisterButton::on_create() { set_sprite("sprBotonRegistro"); }
-
-void RegisterButton::on_press() {
-  play_click(game());
-  SharedState& s = shared(*this);
-  s.nivel = 1;
-  s.scoretotal = 0;
-  save::write_registration(game());
-  game().goto_next();
-}
-
-void RegisterButton::on_draw() {
-  draw_self();
-  button_caption(canvas(), x + 25, y + 40, "LISTO");
-}
-
-void register_registration_types(rt::Game& game) {
-  game.register_type<NameDisplay>("objControl");
-  game.register_type<RegisterButton>("objBotonRegistro");
-}
+void register_registration_types(rt::Game& game) { game.register_type<NameDisplay>("objControl"); }
 
 }  // namespace velmo::profile

@@ -1,6 +1,6 @@
 #pragma once
-// The registration screen, room Registro: the name display with its wobbling heading, and "LISTO",
-// which stores the name and starts the player at treble level 1 with a total score of 0.
+// The registration screen, room Registro: the name display with its wobbling heading. Its "LISTO" is in
+// listo_button.h.
 #include "runtime/game.h"
 #include "shell/menus.h"
 
@@ -12,14 +12,6 @@ class NameDisplay : public WobblingDisplay {
  public:
   NameDisplay() : WobblingDisplay(0.2, 3) {}
   void on_create() override;
-  void on_draw() override;
-};
-
-// objBotonRegistro: "LISTO".
-class RegisterButton : public rt::Instance {
- public:
-  void on_create() override;
-  void on_press() override;
   void on_draw() override;
 };
 
