@@ -105,15 +105,14 @@ TEST(AvatarFigures, ChoicesMadeInTheMakerShowOnTheNextScreenSavedOrNot) {
     SCOPED_TRACE(save ? "through LISTO" : "without LISTO");
     test::GameFixture f("Avatar");
     f.frames(12);
-    for (auto [button, choice] : {std::pair{"objCaras", 3}, {"objNariz", 5}}) {
-      auto v = f.game.instances(button);
-      for (int k = 0; k < int(v.size()); ++k)
-        if (v[k]->frame() == choice) f.tap(button, k);
-    }
-    if (save)
+    profile_test::choose(f, "objCaras", 3);
+    profile_test::choose(f, "objNariz", 5);
+    if (save) {
       f.tap("objGuardar_avatar");
-    else
-      f.game.goto_room("Registro"), f.frames(1);
+    } else {
+      f.game.goto_room("Registro");
+      f.frames(1);
+    }
     ASSERT_EQ(f.game.room_name(), "Registro");
     EXPECT_EQ(avatar(f), (std::vector<std::string>{"objCara3", "objOjos1", "objOrejas1", "objBoca1", "objNariz5",
                                                    "objPelo1", "objAcc1"}));

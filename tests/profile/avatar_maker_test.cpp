@@ -27,7 +27,6 @@ struct AvatarFixture : test::GameFixture {
     ADD_FAILURE() << button << " has no tile " << choice;
     return 0;
   }
-  void choose(const std::string& button, int choice) { tap(button, tile(button, choice)); }
   int preview_frame(const AvatarPart& p) const { return nth(p.preview)->frame(); }
 };
 
@@ -94,7 +93,7 @@ TEST(AvatarMaker, ListoSavesWhatTheSevenPartsHold) {
     SCOPED_TRACE(c.name);
     AvatarFixture f;
     for (auto [button, choice] : c.choices) {
-      f.choose(button, choice);
+      profile_test::choose(f, button, choice);
       EXPECT_EQ(f.preview_frame(part(button)), choice) << button;
     }
     const int before = clicks(f);
@@ -116,7 +115,7 @@ TEST(AvatarMaker, ListoReplacesOnlyTheAvatarKeysOfAnExistingFile) {
   AvatarFixture f;
   f.store.files[profile_test::kSave] =
       "[dato1]\nnombre0=\"A\"\nScore=120\n[dato2]\ncara=4\nacc=2\nextra=7\n[dato3]\nsol1=40\n";
-  f.choose("objNariz", 3);
+  profile_test::choose(f, "objNariz", 3);
   f.tap("objGuardar_avatar");
   rt::IniDocument d = saved(f);
   EXPECT_EQ(d.read_string("dato1", "nombre0", "?"), "A");
@@ -158,7 +157,7 @@ TEST(AvatarMaker, ATileShrinksWhileHeldAndClicksOnEveryPress) {
   EXPECT_EQ(b2->image_xscale, 1);
 
   // The choice already made clicks again and changes nothing else.
-  f.choose("objBoca", 2);
+  profile_test::choose(f, "objBoca", 2);
   EXPECT_EQ(clicks(f), 3);
   EXPECT_EQ(f.state().boca, 2);
   for (rt::Instance* i : f.game.instances("objBoca"))
@@ -199,9 +198,7 @@ TEST(AvatarMaker, APartOutsideOneToFiveKeepsItsPreviewAndIsSavedUnchanged) {
   f.state().pelo = 9;
   f.frames(1);
   EXPECT_EQ(f.nth(part("objPelo").preview)->frame(), 3);
-  auto v = f.game.instances("objPelo");
-  for (int k = 0; k < int(v.size()); ++k)
-    if (static_cast<PartButton*>(v[k])->ID == 5) f.tap("objPelo", k);
+  profile_test::choose(f, "objPelo", 5);
   EXPECT_EQ(f.state().pelo, 5);
   EXPECT_EQ(f.nth(part("objPelo").preview)->frame(), 5);
 }

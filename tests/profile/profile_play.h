@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "profile/avatar_maker.h"
 #include "profile/name_keyboard.h"
 #include "runtime/storage.h"
 #include "shell/tracks.h"
@@ -43,6 +44,14 @@ inline int clicks(const test::GameFixture& f) {
   return int(std::count_if(log.begin(), log.end(), [](const rt::SoundStart& s) {
     return s.name == velmo::kClick && s.priority == 100 && !s.loop;
   }));
+}
+
+// Taps the avatar maker's tile of `choice` in the row of `button` (objCaras, objOjos, ...).
+inline void choose(test::GameFixture& f, const std::string& button, int choice) {
+  auto tiles = f.game.instances(button);
+  for (int k = 0; k < int(tiles.size()); ++k)
+    if (static_cast<velmo::profile::PartButton*>(tiles[k])->ID == choice) return f.tap(button, k);
+  ADD_FAILURE() << button << " has no tile " << choice;
 }
 
 // The index among the room's objLetra of the key drawn with `label`.

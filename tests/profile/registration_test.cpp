@@ -165,11 +165,8 @@ TEST(Registration, TheNewPlayerPathLeadsFromTheTitleToTheModeChoice) {
   f.tap("objBoton");  // "NUEVO"
   ASSERT_EQ(f.game.room_name(), "Avatar");
   f.frames(12);
-  for (auto [button, choice] : {std::pair{"objOjos", 3}, {"objPelo", 4}}) {
-    auto v = f.game.instances(button);
-    for (int k = 0; k < int(v.size()); ++k)
-      if (v[k]->frame() == choice) f.tap(button, k);
-  }
+  profile_test::choose(f, "objOjos", 3);
+  profile_test::choose(f, "objPelo", 4);
   f.tap("objGuardar_avatar");
   ASSERT_EQ(f.game.room_name(), "Registro");
   f.frames(12);
