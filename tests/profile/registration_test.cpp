@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "shell/save_file.h"
 #include "tests/profile/profile_play.h"
 
 namespace {
@@ -184,6 +185,33 @@ TEST(Registration, TheNewPlayerPathLeadsFromTheTitleToTheModeChoice) {
                           [](const rt::SoundStart& s) { return s.name == velmo::kMenuTrack; }),
             1)
       << "neither screen touched the menu track";
+}
+
+// The saved player comes back through "CARGAR": a fresh game over the same file, as after a restart.
+TEST(Registration, CargarBringsBackTheNameWithItsGapsTheAvatarAndTheZeroScore) {
+  test::GameFixture first("Avatar");
+  first.frames(12);
+  profile_test::choose(first, "objCaras", 4);
+  profile_test::choose(first, "objAccesorio", 2);
+  first.tap("objGuardar_avatar");
+  first.frames(12);
+  profile_test::type(first, {"A", "=>", "B"});
+  first.state().scoretotal = 300;
+  first.state().sol[3] = 38;
+  velmo::save::save_series(first.game, velmo::Series::Treble);
+  first.tap("objBotonRegistro");
+
+  test::GameFixture again;
+  again.store.files = first.store.files;
+  again.frames(12);
+  again.tap("objCargar");
+  ASSERT_EQ(again.game.room_name(), "Seleccion");
+  EXPECT_EQ(again.state().Nombre, (Name{"A", "", "B"}));
+  EXPECT_EQ(again.state().scoretotal, 0);
+  EXPECT_EQ(again.state().sol[3], 38) << "the level scores stay";
+  EXPECT_EQ(again.state().cara, 4);
+  EXPECT_EQ(again.state().accesorio, 2);
+  EXPECT_EQ(again.state().ojos, 1);
 }
 
 }  // namespace
