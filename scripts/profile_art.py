@@ -55,8 +55,8 @@ def ears():
         return (side(f'<path d="M58 92 L62 28 L104 64 Z"/><path d="M182 92 L{tip} L136 64 Z"/>', "#f4a340")
                 + f'<path d="M66 80 L68 44 L92 64 Z" fill="#ffd1dc"/>')
     cats = [cat("178 28"), cat("188 34"), cat("178 28"), cat("178 28")]
-    bunny = [side('<ellipse cx="88" cy="38" rx="18" ry="44"/><ellipse cx="152" cy="38" rx="18" ry="44"/>', "#ffffff")
-             + '<ellipse cx="88" cy="40" rx="8" ry="32" fill="#ffc2d4"/><ellipse cx="152" cy="40" rx="8" ry="32" fill="#ffc2d4"/>']
+    bunny = [side('<ellipse cx="88" cy="46" rx="18" ry="42"/><ellipse cx="152" cy="46" rx="18" ry="42"/>', "#ffffff")
+             + '<ellipse cx="88" cy="48" rx="8" ry="30" fill="#ffc2d4"/><ellipse cx="152" cy="48" rx="8" ry="30" fill="#ffc2d4"/>']
     elf = [side('<path d="M52 118 L14 92 L50 150 Z"/><path d="M188 118 L226 92 L190 150 Z"/>', "#e8b08a")]
     return [nod, bear, cats, bunny, elf]
 
