@@ -27,7 +27,7 @@ std::string run(const fs::path& data, const std::string& script) {
   return out;
 }
 
-TEST(NewPlayerProgram, NuevoAvatarNameListoWritesBothToTheSaveFile) {
+TEST(NewPlayerProgram, NuevoAvatarNameListoWritesBothAndCargarBringsThemBackAfterARestart) {
   const fs::path data = fs::path(testing::TempDir()) / "velmo-new-player";
   fs::remove_all(data);
   fs::create_directories(data);
@@ -52,6 +52,11 @@ TEST(NewPlayerProgram, NuevoAvatarNameListoWritesBothToTheSaveFile) {
   for (int k = 0; k < 10; ++k) EXPECT_EQ(d.read_string("dato1", "nombre" + std::to_string(k), "missing"), name[k]);
   EXPECT_EQ(d.read_real("dato1", "nivel", -1), 1);
   EXPECT_EQ(d.read_real("dato1", "Score", -1), 0);
+
+  const std::string again = run(data, "frames 12\ntap objCargar\nget Nombre\nget cara\nget ojos\nget accesorio\nquit\n");
+  for (const char* answer : {R"({"Nombre": ["A", "", "B", "", "", "", "", "", "", ""]})", R"({"cara": 2})",
+                             R"({"ojos": 3})", R"({"accesorio": 5})"})
+    EXPECT_NE(again.find(answer), std::string::npos) << answer << " in " << again;
   fs::remove_all(data);
 }
 
