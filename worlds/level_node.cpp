@@ -1,7 +1,7 @@
 #include "worlds/level_node.h"
 
 #include "runtime/game.h"
-#include "shell/state.h"
+#include "shell/context.h"
 #include "shell/tracks.h"
 #include "worlds/node_label.h"
 #include "worlds/node_rule.h"
@@ -57,7 +57,7 @@ void LevelNode::arm_rating() {
 void LevelNode::lay_rating() {
   const std::optional<NodeLevel> n = node_level(ID);
   if (!n) return;
-  const double score = level_score(state(), *n);
+  const double score = level_score(shared(*this), *n);
   const int tier = points_tier(*n);
   for (const StarMarkerRow& m : kMarkers)
     if (score >= tier - m.below_tier) game().create(kLitMarker, x + m.dx, y + m.dy);
@@ -67,15 +67,15 @@ void LevelNode::on_press() {
   play_click(game());
   const std::optional<NodeLevel> n = node_level(ID);
   if (!n) return;
-  state().*n->row->current = n->level;
+  shared(*this).*series(n->series()).level = n->level;
   game().goto_room(level_room(*n));
 }
 
 void LevelNode::on_draw() {
   const std::optional<NodeLevel> n = node_level(ID);
-  image_index = n ? int(n->row->series) : 0;  // one look per world
+  image_index = n ? int(n->series()) : 0;  // one look per world
   draw_self();
-  draw_node_label(canvas(), ID, x, y, state());
+  draw_node_label(canvas(), ID, x, y, shared(*this));
 }
 
 void StarMarker::on_create() {

@@ -15,20 +15,20 @@ namespace {
 constexpr double kScoreDx = -4, kMaximumDx = 20, kNumberDy = 8, kWhiteDy = 48, kWhiteLeft = 2;
 
 struct LabelRow {
-  NodeSeries series;  // bass rows serve the alto nodes too
+  Series series;  // bass rows serve the alto nodes too
   int last_level;     // from the previous row's last level + 1
   double number_dx;
   double black_dy;
 };
 
 constexpr LabelRow kRows[] = {
-    {NodeSeries::Treble, 2, 15, 50}, {NodeSeries::Treble, 9, 15, 48},  {NodeSeries::Treble, 99, 10, 48},
-    {NodeSeries::Treble, 113, 3, 48}, {NodeSeries::Bass, 9, 15, 48},   {NodeSeries::Bass, 99, 10, 48},
-    {NodeSeries::Bass, 113, 3, 48},   {NodeSeries::Rhythm, 9, 15, 50}, {NodeSeries::Rhythm, 11, 8, 50},
+    {Series::Treble, 2, 15, 50}, {Series::Treble, 9, 15, 48},  {Series::Treble, 99, 10, 48},
+    {Series::Treble, 113, 3, 48}, {Series::Bass, 9, 15, 48},   {Series::Bass, 99, 10, 48},
+    {Series::Bass, 113, 3, 48},   {Series::Rhythm, 9, 15, 50}, {Series::Rhythm, 11, 8, 50},
 };
 
 const LabelRow& row_for(const NodeLevel& n) {
-  const NodeSeries s = n.row->series == NodeSeries::Alto ? NodeSeries::Bass : n.row->series;
+  const Series s = n.series() == Series::Alto ? Series::Bass : n.series();
   const LabelRow* found = nullptr;
   for (const LabelRow& r : kRows)
     if (r.series == s && !found && n.level <= r.last_level) found = &r;
@@ -64,14 +64,14 @@ void draw_node_label(rt::Canvas& c, int id, double x, double y, SharedState& s) 
   c.set_halign(rt::HAlign::Left);
   c.set_valign(rt::VAlign::Top);
   const std::optional<NodeLevel> n = node_level(id);
-  const NodeSeries series = n ? n->row->series : NodeSeries::Treble;
+  const Series series = n ? n->series() : Series::Treble;
   // Treble labels come before the colour is reset, rhythm labels after it: the bass and alto labels rely
   // on that reset, and a rhythm node leaves its white behind.
-  if (n && series == NodeSeries::Treble) draw_label(c, *n, x, y, s);
+  if (n && series == Series::Treble) draw_label(c, *n, x, y, s);
   c.set_colour(rt::kBlack);
-  if (n && (series == NodeSeries::Bass || series == NodeSeries::Alto)) draw_label(c, *n, x, y, s);
+  if (n && (series == Series::Bass || series == Series::Alto)) draw_label(c, *n, x, y, s);
   c.set_colour(rt::kBlack);
-  if (n && series == NodeSeries::Rhythm) draw_label(c, *n, x, y, s);
+  if (n && series == Series::Rhythm) draw_label(c, *n, x, y, s);
 }
 
 }  // namespace velmo::worlds

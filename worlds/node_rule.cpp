@@ -6,15 +6,11 @@ namespace velmo::worlds {
 
 namespace {
 
-constexpr std::array<NodeSeriesRow, 4> kSeries = {{
-    {NodeSeries::Treble, 1, kLevels, &SharedState::nivel,
-     [](SharedState& s, int l) -> double& { return s.sol[l]; }, "Level", true, true},
-    {NodeSeries::Bass, 114, kLevels, &SharedState::nivelF,
-     [](SharedState& s, int l) -> double& { return s.Fa[l]; }, "LevelF", false, false},
-    {NodeSeries::Alto, 227, kLevels, &SharedState::nivelC,
-     [](SharedState& s, int l) -> double& { return s.do_[l]; }, "LevelC", false, false},
-    {NodeSeries::Rhythm, 340, kLessons, &SharedState::nivelR,
-     [](SharedState& s, int l) -> double& { return s.rit[l]; }, "Ritmica", true, true},
+constexpr std::array<NodeSeriesRow, 4> kNodeSeries = {{
+    {Series::Treble, 1, true, true},
+    {Series::Bass, 114, false, false},
+    {Series::Alto, 227, false, false},
+    {Series::Rhythm, 340, true, true},
 }};
 
 struct TierRow {
@@ -27,23 +23,21 @@ constexpr int kLessonTier = 40;
 }  // namespace
 
 std::optional<NodeLevel> node_level(int id) {
-  for (const NodeSeriesRow& r : kSeries) {
+  for (const NodeSeriesRow& r : kNodeSeries) {
     const int level = id - r.first_id + 1;
-    if (level >= 1 && level <= r.levels) return NodeLevel{&r, level};
+    if (level >= 1 && level <= series(r.series).levels) return NodeLevel{&r, level};
   }
   return std::nullopt;
 }
 
-const NodeSeriesRow& series_row(NodeSeries s) { return kSeries[int(s)]; }
+int node_id(Series s, int level) { return kNodeSeries[int(s)].first_id + level - 1; }
 
-int node_id(NodeSeries s, int level) { return series_row(s).first_id + level - 1; }
+double& level_score(SharedState& s, const NodeLevel& n) { return score(s, n.series(), n.level); }
 
-double& level_score(SharedState& s, const NodeLevel& n) { return n.row->score(s, n.level); }
-
-std::string level_room(const NodeLevel& n) { return n.row->room_prefix + std::to_string(n.level); }
+std::string level_room(const NodeLevel& n) { return level_room_name(n.series(), n.level); }
 
 int points_tier(const NodeLevel& n) {
-  if (n.row->series == NodeSeries::Rhythm) return kLessonTier;
+  if (n.series() == Series::Rhythm) return kLessonTier;
   for (const TierRow& t : kTiers)
     if (n.level <= t.last_level) return t.points;
   return kTiers[std::size(kTiers) - 1].points;

@@ -4,35 +4,28 @@
 #include <optional>
 #include <string>
 
-#include "shell/state.h"
+#include "shell/series.h"
 
 namespace velmo::worlds {
 
-enum class NodeSeries { Treble, Bass, Alto, Rhythm };
-
+// How the nodes of a series take their place among the node IDs, and how they behave where series differ.
 struct NodeSeriesRow {
-  NodeSeries series;
-  int first_id;  // the node ID of level 1
-  int levels;
-  double SharedState::* current;                 // nivel, nivelF, nivelC, nivelR
-  double& (*score)(SharedState& s, int level);   // sol, Fa, do, rit
-  const char* room_prefix;                       // the level room N is this prefix followed by N
+  Series series;
+  int first_id;    // the node ID of level 1
   bool arms_page;  // its nodes are armed by every node's deferral, not only by their own
   bool shadowed;   // the score and maximum text have a white copy over the black one
 };
 
 struct NodeLevel {
   const NodeSeriesRow* row;
-  int level;  // 1.. the series' level count
-};
+  int level;  // 1 .. the series' level count
 
-constexpr int kFirstNode = 1;
-constexpr int kLastNode = 350;
+  Series series() const { return row->series; }
+};
 
 // The series and level of a node ID; nothing for an ID outside 1..350.
 std::optional<NodeLevel> node_level(int id);
-const NodeSeriesRow& series_row(NodeSeries s);
-int node_id(NodeSeries s, int level);
+int node_id(Series s, int level);
 
 double& level_score(SharedState& s, const NodeLevel& n);
 std::string level_room(const NodeLevel& n);

@@ -32,25 +32,27 @@ constexpr PathLayout kClefPath = {10, 53, 32, 96, 104};
 constexpr PathLayout kRhythmPath = {6, 110, 210, 150, 220};
 
 constexpr std::array<WorldPage, 7> kPages = {{
-    {"MundosSol", NodeSeries::Treble, 1, 56, kOrderSolFa, true, WayBack::Atras, &kClefPath, "objFondoMundosSol",
+    {Series::Treble, 0, 1, 56, kOrderSolFa, true, WayBack::Atras, &kClefPath, "objFondoMundosSol",
      "sprFondoMundosSol", "sprMundoClaveSol", "Clave de Sol", "Niveles 1 a 56"},
-    {"MundosSol2", NodeSeries::Treble, 57, 113, kOrderSol2, false, WayBack::Atras, &kClefPath,
+    {Series::Treble, 1, 57, 113, kOrderSol2, false, WayBack::Atras, &kClefPath,
      "objFondoMundosSol2", "sprFondoMundosSol", "sprMundoClaveSol", "Clave de Sol", "Niveles 57 a 113"},
-    {"MundosFa", NodeSeries::Bass, 1, 56, kOrderSolFa, true, WayBack::Menu, &kClefPath, "objFondoMundosFa",
+    {Series::Bass, 0, 1, 56, kOrderSolFa, true, WayBack::Menu, &kClefPath, "objFondoMundosFa",
      "sprFondoMundosFa", "sprMundoClaveFa", "Clave de Fa", "Niveles 1 a 56"},
-    {"MundosFa2", NodeSeries::Bass, 57, 113, kOrderFa2, false, WayBack::Atras, &kClefPath, "objFondoMundosFa2",
+    {Series::Bass, 1, 57, 113, kOrderFa2, false, WayBack::Atras, &kClefPath, "objFondoMundosFa2",
      "sprFondoMundosFa", "sprMundoClaveFa", "Clave de Fa", "Niveles 57 a 113"},
-    {"MundosDo", NodeSeries::Alto, 1, 56, kOrderDo, true, WayBack::Menu, &kClefPath, "objFondoMundosDo",
+    {Series::Alto, 0, 1, 56, kOrderDo, true, WayBack::Menu, &kClefPath, "objFondoMundosDo",
      "sprFondoMundosDo", "sprMundoClaveDo", "Clave de Do", "Niveles 1 a 56"},
-    {"MundosDo2", NodeSeries::Alto, 57, 113, kOrderDo2, false, WayBack::Atras, &kClefPath, "objFondoMundosDo2",
+    {Series::Alto, 1, 57, 113, kOrderDo2, false, WayBack::Atras, &kClefPath, "objFondoMundosDo2",
      "sprFondoMundosDo", "sprMundoClaveDo", "Clave de Do", "Niveles 57 a 113"},
-    {"MundoRitmica", NodeSeries::Rhythm, 1, 11, kOrderRitmica, false, WayBack::Menu, &kRhythmPath,
+    {Series::Rhythm, 0, 1, 11, kOrderRitmica, false, WayBack::Menu, &kRhythmPath,
      "objFondoMundoRitmica", "sprFondoMundoRitmica", "sprMundoClaveRitmica", "Ritmica", "Lecciones 1 a 11"},
 }};
 
 }  // namespace
 
 const std::span<const WorldPage> world_pages() { return kPages; }
+
+const char* page_room(const WorldPage& page) { return series(page.series).world_pages[page.page]; }
 
 std::pair<double, double> node_place(const WorldPage& page, int level) {
   const PathLayout& l = *page.layout;

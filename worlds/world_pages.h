@@ -19,8 +19,8 @@ struct PathLayout {
 enum class WayBack { Atras, Menu };
 
 struct WorldPage {
-  const char* room;
-  NodeSeries series;
+  Series series;
+  int page;  // 0 first, 1 second
   int first_level, last_level;
   std::span<const int> creation_order;  // level numbers
   bool forward;                          // "SEGUIR" to the next room, the clef's second page
@@ -34,6 +34,8 @@ struct WorldPage {
 };
 
 const std::span<const WorldPage> world_pages();
+// The room of the page, from the series table: MundosSol, MundosSol2, ...
+const char* page_room(const WorldPage& page);
 
 // Where the node of `level` stands on its page.
 std::pair<double, double> node_place(const WorldPage& page, int level);

@@ -13,9 +13,7 @@ constexpr double kButtonY = 618, kBackX = 30, kForwardX = 754;
 
 rt::Placement node(const WorldPage& page, int level) {
   auto [x, y] = node_place(page, level);
-  return {"objMundos", x, y, [id = node_id(page.series, level)](rt::Instance& i) {
-            if (auto* n = dynamic_cast<LevelNode*>(&i)) n->ID = id;
-          }};
+  return rt::place<LevelNode>("objMundos", x, y, [id = node_id(page.series, level)](LevelNode& n) { n.ID = id; });
 }
 
 // "ATRAS" leads to the previous room of the room order: the mode choice from the first treble page, the
@@ -23,12 +21,12 @@ rt::Placement node(const WorldPage& page, int level) {
 // lead back to the mode choice by name.
 rt::Placement way_back(const WorldPage& page) {
   if (page.back == WayBack::Atras) return back_button(kBackX, kButtonY);
-  return {"objBotonVolverMenu", kBackX, kButtonY, nullptr};
+  return menu_return_button(kBackX, kButtonY);
 }
 
-rt::RoomDef page_room(const WorldPage& page) {
+rt::RoomDef make_page(const WorldPage& page) {
   rt::RoomDef r;
-  r.name = page.room;
+  r.name = page_room(page);
   r.placements.push_back({page.backdrop_type, 0, 0, nullptr});
   r.placements.push_back(way_back(page));
   for (int level : page.creation_order) r.placements.push_back(node(page, level));
@@ -46,7 +44,7 @@ void register_types(rt::Game& game) {
 
 std::vector<rt::RoomDef> world_rooms() {
   std::vector<rt::RoomDef> rooms;
-  for (const WorldPage& p : world_pages()) rooms.push_back(page_room(p));
+  for (const WorldPage& p : world_pages()) rooms.push_back(make_page(p));
   return rooms;
 }
 
