@@ -1,9 +1,8 @@
 #include "worlds/node_label.h"
 
-#include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "shell/draw.h"
 #include "worlds/node_rule.h"
 
 namespace velmo::worlds {
@@ -35,16 +34,9 @@ const LabelRow& row_for(const NodeLevel& n) {
   return *found;
 }
 
-// Scores are whole numbers; one set by hand to a fraction shows its whole part.
-std::string whole(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.0f", std::trunc(v) + 0.0);
-  return buf;
-}
-
 void draw_label(rt::Canvas& c, const NodeLevel& n, double x, double y, SharedState& s) {
   const LabelRow& r = row_for(n);
-  const std::string score = whole(level_score(s, n));
+  const std::string score = whole_number(level_score(s, n));
   const std::string maximum = "/" + std::to_string(points_tier(n));
   if (n.row->shadowed) c.set_colour(rt::kBlack);
   c.set_font("font0");

@@ -9,20 +9,6 @@ namespace {
 
 using namespace worlds_test;
 
-// "Niveles" on the results screen stores the attempt and leads back to the series' first page. Until the
-// results screens stand, the test does what they will do.
-void back_to_the_map(test::GameFixture& f, const char* level_list_button, double& score, const char* page) {
-  if (f.game.type_id(level_list_button) >= 0 && f.game.count(level_list_button) > 0) {
-    f.tap(level_list_button);
-    levels_test::run_until(f, [&] { return f.game.room_name() == page; }, 30);
-    return;
-  }
-  score = f.state().marcador;
-  f.state().marcador = f.state().contador = 0;
-  f.game.goto_room(page);
-  f.frames(1);
-}
-
 struct Loop {
   const char* world_button;
   const char* page;
@@ -53,8 +39,10 @@ TEST(MapLoop, FromTheModeChoiceThroughALevelBackToItsNodeWithTheNewScore) {
 
     EXPECT_EQ(levels_test::play_level(f, l.series, [&](int k) { return k < l.right; }), 40);
     ASSERT_NE(f.game.room_name(), l.level_room);
-    back_to_the_map(f, l.level_list_button, score_of_node(f, l.node), l.page);
-
+    // "Niveles" on the results screen, which stored the attempt as the level score.
+    ASSERT_EQ(f.game.count(l.level_list_button), 1);
+    f.tap(l.level_list_button);
+    levels_test::run_until(f, [&] { return f.game.room_name() == l.page; }, 30);
     ASSERT_EQ(f.game.room_name(), l.page);
     f.frames(4);
     LevelNode* n = node(f, l.node);
