@@ -15,15 +15,19 @@ constexpr const char* kLitMarker = "objEstrellaMiniAc";
 // Lit markers over the empty ones, both over the node they crown.
 constexpr int kMarkerDepth = -10, kLitMarkerDepth = -11;
 
-constexpr std::array<StarMarkerRow, 3> kMarkers = {{
+// Where a node lays its three star markers, and when each lights.
+struct StarMarkerRow {
+  const char* type;
+  double dx, dy;   // from the node's position
+  int below_tier;  // lights when the level score is at least the points tier minus this
+};
+constexpr StarMarkerRow kMarkers[] = {
     {"objEstrellaMini", -2, -20, 5},
     {"objEstrellaMini2", 16, -25, 2},
     {"objEstrellaMini3", 34, -20, 0},
-}};
+};
 
 }  // namespace
-
-const std::array<StarMarkerRow, 3>& star_marker_rows() { return kMarkers; }
 
 void LevelNode::on_create() {
   set_sprite("sprMundos");

@@ -1,8 +1,6 @@
 #pragma once
 // objMundos, the level node of the world pages, with its star markers objEstrellaMini(2,3) and the lit
 // star marker objEstrellaMiniAc.
-#include <array>
-
 #include "runtime/instance.h"
 
 namespace velmo::worlds {
@@ -25,14 +23,6 @@ class LevelNode : public rt::Instance {
   void defer_rating();
   void lay_rating();
 };
-
-// Where a node lays its three star markers and when each lights.
-struct StarMarkerRow {
-  const char* type;
-  double dx, dy;   // from the node's position
-  int below_tier;  // lights when the level score is at least the points tier minus this
-};
-const std::array<StarMarkerRow, 3>& star_marker_rows();
 
 // An empty star that a node lays above itself, or (objEstrellaMiniAc) the lit star laid over it.
 class StarMarker : public rt::Instance {

@@ -14,8 +14,8 @@ namespace {
 constexpr double kScoreDx = -4, kMaximumDx = 20, kNumberDy = 8, kWhiteDy = 48, kWhiteLeft = 2;
 
 struct LabelRow {
-  Series series;  // bass rows serve the alto nodes too
-  int last_level;     // from the previous row's last level + 1
+  Series series;   // the bass rows serve the alto nodes too
+  int last_level;  // from the previous row's last level + 1
   double number_dx;
   double black_dy;
 };
@@ -28,10 +28,9 @@ constexpr LabelRow kRows[] = {
 
 const LabelRow& row_for(const NodeLevel& n) {
   const Series s = n.series() == Series::Alto ? Series::Bass : n.series();
-  const LabelRow* found = nullptr;
   for (const LabelRow& r : kRows)
-    if (r.series == s && !found && n.level <= r.last_level) found = &r;
-  return *found;
+    if (r.series == s && n.level <= r.last_level) return r;
+  return kRows[std::size(kRows) - 1];
 }
 
 void draw_label(rt::Canvas& c, const NodeLevel& n, double x, double y, SharedState& s) {

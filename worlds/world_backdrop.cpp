@@ -51,6 +51,7 @@ void WorldBackdrop::draw_path() {
     auto [nx, ny] = node_place(page_, level);
     return Point{nx + kNodeMidDx, ny + kNodeMidDy};
   };
+  c.set_alpha(1);
   for (const RoadPass& pass : kRoad) {
     c.set_colour(pass.colour);
     for (int level = page_.first_level; level < page_.last_level; ++level) {

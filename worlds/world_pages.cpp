@@ -50,7 +50,7 @@ constexpr std::array<WorldPage, 7> kPages = {{
 
 }  // namespace
 
-const std::span<const WorldPage> world_pages() { return kPages; }
+std::span<const WorldPage> world_pages() { return kPages; }
 
 const char* page_room(const WorldPage& page) { return series(page.series).world_pages[page.page]; }
 

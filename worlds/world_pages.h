@@ -33,7 +33,7 @@ struct WorldPage {
   const char* subheading;
 };
 
-const std::span<const WorldPage> world_pages();
+std::span<const WorldPage> world_pages();
 // The room of the page, from the series table: MundosSol, MundosSol2, ...
 const char* page_room(const WorldPage& page);
 
