@@ -18,6 +18,7 @@ constexpr PianoEntry kEntries[] = {
 void PianoEntryButton::on_create() { set_sprite(entry_.sprite); }
 
 void PianoEntryButton::on_press() {
+  game().create("o_video", 0, 0);
   play_click(game());
   game().goto_room(entry_.room);
 }
