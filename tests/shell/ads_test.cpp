@@ -70,17 +70,23 @@ TEST(Ads, RewardedVideoOnPianoEntryShowsThenOnlyLoads) {
   test::GameFixture f("Seleccion");
   report(f, result("rewardedvideo_adloaded"));
   EXPECT_EQ(control(f).rewarded_loaded, 1);
-  f.press("objPianoSol");
-  f.frames(1);
+  // The piano's own banner request follows the video's in the same frame: look at the video calls alone.
+  auto video_calls_of_entry = [&](const char* button) {
+    const std::size_t before = f.ads.calls.size();
+    f.press(button);
+    f.frames(1);
+    std::vector<std::string> video;
+    for (std::size_t k = before; k < f.ads.calls.size(); ++k)
+      if (f.ads.calls[k].find("rewarded") != std::string::npos) video.push_back(f.ads.calls[k]);
+    return video;
+  };
+  EXPECT_EQ(video_calls_of_entry("objPianoSol"), std::vector<std::string>{"show_rewarded"});
   EXPECT_EQ(f.game.room_name(), "PianoSol") << "the video does not hold the room change";
-  EXPECT_EQ(f.ads.calls.back(), "show_rewarded");
   EXPECT_EQ(control(f).rewarded_loaded, 0);
   f.game.goto_room("Seleccion");
   f.frames(1);
-  f.press("objPianoDo");
-  f.frames(1);
+  EXPECT_EQ(video_calls_of_entry("objPianoDo"), std::vector<std::string>{"load_rewarded "});
   EXPECT_EQ(f.game.room_name(), "PianoDo");
-  EXPECT_EQ(f.ads.calls.back(), "load_rewarded ");
 }
 
 TEST(Ads, ALoadedBannerMovesToTheTopLeftCorner) {
