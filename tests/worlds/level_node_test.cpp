@@ -90,7 +90,7 @@ TEST(MapRating, ThresholdsAreTheTierMinusFiveMinusTwoAndTheTier) {
   };
   for (const Rating& c : cases) {
     SCOPED_TRACE("node " + std::to_string(c.id) + " score " + std::to_string(c.score));
-    test::GameFixture f("Registro");
+    BareRoom f;
     LevelNode* n = make_node(f, c.id);
     ASSERT_TRUE(n);
     score_of_node(f, c.id) = c.score;
@@ -122,7 +122,7 @@ TEST(MapRating, FollowsTheLatestAttemptOnTheNextVisit) {
 }
 
 TEST(LevelNode, ANodeWithoutAnIdShowsEmptyStarsAndOnlyClicks) {
-  test::GameFixture f("Registro");
+  BareRoom f;
   f.frames(12);
   LevelNode* n = make_node(f, 0);
   LevelNode* far = make_node(f, 351, 600, 400);
@@ -134,13 +134,13 @@ TEST(LevelNode, ANodeWithoutAnIdShowsEmptyStarsAndOnlyClicks) {
   EXPECT_EQ(n->timer[LevelNode::kRatingTimer], -1);
   int texts = 0;
   for (const rt::DrawCall& d : f.canvas.last_frame())
-    if (d.kind == rt::DrawCall::Text && d.y > 390 && d.y < 470) ++texts;
-  EXPECT_EQ(texts, 0);
+    if (d.kind == rt::DrawCall::Text && (d.state.font == "font0" || d.state.font == "font1")) ++texts;
+  EXPECT_EQ(texts, 0) << "neither node draws a label";
   EXPECT_EQ(f.canvas.sprites("sprMundos").size(), 2u);
   const velmo::SharedState before = f.state();
   f.tap("objMundos", 0);
   f.frames(1);
-  EXPECT_EQ(f.game.room_name(), "Registro");
+  EXPECT_EQ(f.game.room_name(), "SalaVacia");
   EXPECT_EQ(sounds_started(f, "sndBotones"), 1);
   EXPECT_EQ(f.state().nivel, before.nivel);
   EXPECT_EQ(f.state().nivelR, before.nivelR);
@@ -185,7 +185,7 @@ TEST(LevelStart, APressSetsOnlyItsSeriesLevelAndOpensItsRoom) {
   }
 }
 
-// What a node draws around its position: one entry per text.
+// What a node draws around its position in the label fonts: one entry per text.
 struct Text {
   std::string s;
   double dx, dy;
@@ -196,7 +196,8 @@ struct Text {
 std::vector<Text> label(const test::GameFixture& f, const rt::Instance& n) {
   std::vector<Text> v;
   for (const rt::DrawCall& d : f.canvas.last_frame())
-    if (d.kind == rt::DrawCall::Text && d.x >= n.x - 10 && d.x <= n.x + 40 && d.y >= n.y && d.y <= n.y + 60) {
+    if (d.kind == rt::DrawCall::Text && (d.state.font == "font0" || d.state.font == "font1") && d.x >= n.x - 10 &&
+        d.x <= n.x + 40 && d.y >= n.y && d.y <= n.y + 60) {
       EXPECT_EQ(d.state.halign, rt::HAlign::Left);
       EXPECT_EQ(d.state.valign, rt::VAlign::Top);
       v.push_back({d.what, d.x - n.x, d.y - n.y, d.state.colour, d.state.font});
@@ -236,7 +237,7 @@ TEST(NodeLabel, OffsetsAtTheBoundaryLevels) {
   };
   for (const LabelCase& c : cases) {
     SCOPED_TRACE("node " + std::to_string(c.id));
-    test::GameFixture f("Registro");
+    BareRoom f;
     LevelNode* n = make_node(f, c.id);
     score_of_node(f, c.id) = c.score;
     f.frames(1);
@@ -263,7 +264,7 @@ TEST(NodeLabel, OffsetsAtTheBoundaryLevels) {
 // Whatever drew before, a label sets what it relies on: a bass node drawn after a rhythm node (which
 // leaves white behind) is still black, and a node without a level leaves the font it found.
 TEST(NodeLabel, DoesNotDependOnWhatWasDrawnBefore) {
-  test::GameFixture f("Registro");
+  BareRoom f;
   LevelNode* rhythm = make_node(f, 345, 100, 400);
   LevelNode* bass = make_node(f, 150, 300, 400);
   LevelNode* none = make_node(f, 0, 500, 400);

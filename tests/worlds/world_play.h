@@ -39,6 +39,17 @@ inline int lit_stars(const test::GameFixture& f, const rt::Instance& n) {
   return lit;
 }
 
+// A game standing in a room of its own with nothing in it, where a test lays the nodes it looks at.
+struct BareRoom : test::GameFixture {
+  BareRoom() : test::GameFixture("Seleccion") {
+    rt::RoomDef r;
+    r.name = "SalaVacia";
+    game.add_room(r);
+    game.goto_room(r.name);
+    frames(1);
+  }
+};
+
 // A node made as a room makes one: created, then given its ID by the creation code.
 inline LevelNode* make_node(test::GameFixture& f, int id, double x = 300, double y = 400) {
   LevelNode* n = f.game.create_as<LevelNode>("objMundos", x, y);
