@@ -18,6 +18,9 @@ namespace {
 std::atomic<long> allocations{0};
 }  // namespace
 
+// The counting operator new takes its memory from malloc, so free is its delete; GCC cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
