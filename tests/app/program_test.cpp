@@ -204,6 +204,21 @@ TEST_F(ProgramTest, PauseWritesTheLastShownFrameAsPausaPngInTheDataDirectory) {
   EXPECT_NE(slurp(dir / "paused.png"), slurp(dir / "before.png"));
 }
 
+// `run MS` plays the player's loop between commands; a bad duration changes nothing.
+TEST_F(ProgramTest, RunPlaysFramesInRealTimeBetweenCommands) {
+  Outcome r = velmo(with_data({"--headless", "--verbose", "--control"}), "run 200\nrun\nrun soon\nrunning\nquit\n");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  std::vector<std::string> lines = r.lines();
+  ASSERT_EQ(lines.size(), 5u) << r.out;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(lines[0], m, std::regex(R"(\{"frame": (\d+), "room": "Menu"\})"))) << lines[0];
+  EXPECT_GT(std::stol(m[1]), 0);
+  EXPECT_EQ(lines[1], R"({"error": "usage: run MS"})");
+  EXPECT_EQ(lines[2], R"({"error": "usage: run MS"})");
+  EXPECT_EQ(lines[3], R"({"error": "unknown command: running"})");
+  EXPECT_NE(r.err.find("velmo: renderer offscreen"), std::string::npos) << "--verbose names the renderer";
+}
+
 TEST_F(ProgramTest, BadOptionsPrintUsageAndExitTwo) {
   const std::vector<std::string> bad[] = {
       {"--bogus"},     {"-x"},           {"--frames"},        {"--frames", "x"},    {"--frames", "-1"},
@@ -222,7 +237,7 @@ TEST_F(ProgramTest, HelpListsEveryOption) {
   Outcome r = velmo({"--help"});
   EXPECT_EQ(r.exit_code, 0);
   for (const char* option : {"--headless", "--frames", "--screenshot", "--seed", "--data-dir", "--mute", "--fullscreen",
-                             "--control", "--help"})
+                             "--verbose", "--control", "--help"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
