@@ -1,0 +1,150 @@
+#include "rhythm/lesson.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "levels/stars.h"
+#include "rhythm/layout.h"
+#include "rhythm/sequences.h"
+#include "rhythm/shared.h"
+#include "rhythm/symbols.h"
+#include "runtime/storage.h"
+#include "shell/draw.h"
+#include "shell/tracks.h"
+
+namespace velmo::rhythm {
+
+namespace {
+
+constexpr rt::Colour kGreen = rt::make_colour(0, 128, 0);
+constexpr double kHudX = 550, kValueX = 720, kNameY = 20, kNameStep = 30;
+
+// Rounded, in plain digits however large: a counter set from outside must not show as garbage.
+std::string whole(double v) {
+  char digits[320];  // the largest double has 309 digits
+  std::snprintf(digits, sizeof digits, "%.0f", std::round(v) + 0.0);  // + 0.0 makes -0 read 0
+  return digits;
+}
+
+// "Ritmica1".."Ritmica11" give 1..11; any other room 0.
+int lesson_of_room(const std::string& room) {
+  for (int n = 1; n <= kLessons; ++n)
+    if (room == "Ritmica" + std::to_string(n)) return n;
+  return 0;
+}
+
+}  // namespace
+
+void create_lesson_overlay(rt::Game& game) {
+  game.create("o_banner", 0, 0);
+  for (const levels::StarSlotRow& row : levels::star_slot_rows()) game.create(row.type, row.x, row.y);
+  game.create("objNoFondoMundo", 30, 420);
+  game.create("objPausa", 448, 48);
+  game.create("objMundosRit", 448, 128);
+}
+
+void draw_lesson_hud(rt::Instance& drawer, double level) {
+  rt::Canvas& c = drawer.canvas();
+  const SharedState& s = shared(drawer);
+  c.set_font("fontMarcador");
+  c.set_halign(rt::HAlign::Left);
+  c.set_valign(rt::VAlign::Top);
+  const struct {
+    const char* label;
+    double y, value;
+  } rows[] = {{"NIVEL:", 60, level}, {"PUNTOS:", 100, s.marcador}, {"CUENTA:", 140, s.contador}};
+  for (const auto& r : rows) {
+    c.set_colour(rt::kBlack);
+    c.text(kHudX, r.y, r.label);
+    c.set_colour(kGreen);
+    c.text(kValueX, r.y, whole(r.value));
+  }
+  c.set_colour(rt::kBlack);
+  for (int i = 0; i < int(s.Nombre.size()); ++i)
+    if (!s.Nombre[i].empty()) c.text(kHudX + kNameStep * i, kNameY, s.Nombre[i]);
+}
+
+// ---- lesson controller ----
+
+void LessonController::on_create() {
+  depth = kDepth;
+  set_sprite("sprLeccionRitmica");
+  switch_to_track(game(), kPlayTrack);
+  create_lesson_overlay(game());
+  const int lesson = lesson_of_room(game().room_name());
+  if (lesson) shared(*this).nivelR = lesson;
+  start_sequence(lesson);
+}
+
+void LessonController::start_sequence(int lesson) {
+  timeline = game().timeline(timeline_name(lesson));
+  timeline_position = 0;
+  timeline_running = timeline != nullptr;
+  timeline_loop = false;
+}
+
+void LessonController::on_draw() {
+  draw_self();
+  draw_lesson_hud(*this, shared(*this).nivelR);
+  draw_time_signature();
+}
+
+void LessonController::draw_time_signature() {
+  rt::Canvas& c = canvas();
+  c.set_font("fontNota");
+  c.set_colour(rt::kBlack);
+  c.set_halign(rt::HAlign::Left);
+  c.set_valign(rt::VAlign::Top);
+  c.text(120, 180, "4");
+  c.text(120, 285, "4");
+}
+
+// ---- end marker ----
+
+void EndMarker::on_create() {
+  set_sprite("sprFinRitmica");
+  image_speed = 1;
+  set_moving(*this);
+  listen_contact(kEndLine);
+}
+
+void EndMarker::on_contact(rt::Instance&) {
+  SharedState& s = shared(*this);
+  if (ended_ || s.contador != kEndCount) return;
+  const bool pass = s.marcador >= kPassMark;
+  if (pass) s.scoretotal += s.marcador;
+  {
+    rt::IniFile file(game().store(), "estadisticas.ini");
+    file.write_real("dato1", "nivelR", s.nivelR);
+    file.write_real("dato1", "Score", s.scoretotal);
+    file.write_real("dato1", "marcador", s.marcador);
+    file.close();
+  }
+  s.ganar = pass ? 1 : 0;
+  ended_ = true;
+  game().goto_room(kLessonResultsRoom);
+}
+
+// ---- "Menu" ----
+
+void LessonMenuButton::on_create() { set_sprite("sprMundosRit"); }
+
+void LessonMenuButton::on_press() {
+  rt::Game& g = game();
+  SharedState& s = shared(*this);
+  play_click(g);
+  s.contador = 0;
+  s.marcador = 0;
+  g.goto_room(kRhythmWorld);
+  g.destroy_all("o_banner");
+  g.create("o_int", 0, 0);
+  switch_to_track(g, kMenuTrack);
+}
+
+void LessonMenuButton::on_draw() {
+  draw_self();
+  button_caption(canvas(), x + 5, y + 18, "Menu", "fontPausa");
+}
+
+}  // namespace velmo::rhythm
