@@ -2,7 +2,7 @@
 
 #include "rhythm/layout.h"
 #include "rhythm/lesson.h"
-#include "rhythm/shared.h"
+#include "shell/context.h"
 #include "shell/draw.h"
 #include "shell/tracks.h"
 
@@ -47,7 +47,7 @@ void DrillController::next_note() {
 // No record and no judgement: the results screen shows what the drill reached.
 void DrillController::finish() {
   game().create(kDrillMark, 0, 0);
-  game().goto_room(kLessonResultsRoom);
+  game().goto_room("roomResultadoRitmica");
 }
 
 // The HUD of a lesson, but with the treble series' level and no time signature.

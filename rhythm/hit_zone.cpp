@@ -1,9 +1,10 @@
 #include "rhythm/hit_zone.h"
 
 #include "levels/stars.h"
-#include "rhythm/shared.h"
+#include "shell/context.h"
 #include "rhythm/symbols.h"
 #include "shell/draw.h"
+#include "shell/tracks.h"
 
 namespace velmo::rhythm {
 
@@ -37,7 +38,7 @@ void HitZone::on_create() {
 void HitZone::on_step() {
   SharedState& s = shared(*this);
   if (correcto == 1 && s.swich == 1) {
-    game().mixer().play("sndClave", 100, false);
+    game().mixer().play("sndClave", kSoundPriority, false);
     pay_point();
     s.swich = 0;
   }
@@ -64,7 +65,7 @@ void HitZone::judge_tap() {
 void HitZone::disarm_rests(const char* type) {
   for (rt::Instance* i : game().instances(type))
     if (auto* r = dynamic_cast<RhythmSymbol*>(i)) r->activador = 0;
-  game().mixer().play("sndIncorrecto", 100, false);
+  game().mixer().play("sndIncorrecto", kSoundPriority, false);
   correcto = 0;
 }
 

@@ -7,10 +7,13 @@
 #include "levels/stars.h"
 #include "rhythm/layout.h"
 #include "rhythm/sequences.h"
-#include "rhythm/shared.h"
+#include "shell/context.h"
 #include "rhythm/symbols.h"
-#include "runtime/storage.h"
+#include "shell/context.h"
 #include "shell/draw.h"
+#include "shell/overlay.h"
+#include "shell/save_file.h"
+#include "shell/series.h"
 #include "shell/tracks.h"
 
 namespace velmo::rhythm {
@@ -27,21 +30,12 @@ std::string whole(double v) {
   return digits;
 }
 
-// "Ritmica1".."Ritmica11" give 1..11; any other room 0.
-int lesson_of_room(const std::string& room) {
-  for (int n = 1; n <= kLessons; ++n)
-    if (room == "Ritmica" + std::to_string(n)) return n;
-  return 0;
-}
-
 }  // namespace
 
+// The star slots of a lesson or drill light at 35, 37 and 40 points, whatever the clefs' levels are.
 void create_lesson_overlay(rt::Game& game) {
-  game.create("o_banner", 0, 0);
   for (const levels::StarSlotRow& row : levels::star_slot_rows()) game.create(row.type, row.x, row.y);
-  game.create("objNoFondoMundo", 30, 420);
-  game.create("objPausa", 448, 48);
-  game.create("objMundosRit", 448, 128);
+  create_level_overlay(game, "objMundosRit");
 }
 
 void draw_lesson_hud(rt::Instance& drawer, double level) {
@@ -72,7 +66,7 @@ void LessonController::on_create() {
   set_sprite("sprLeccionRitmica");
   switch_to_track(game(), kPlayTrack);
   create_lesson_overlay(game());
-  const int lesson = lesson_of_room(game().room_name());
+  const int lesson = level_of_room(Series::Rhythm, game().room_name());
   if (lesson) shared(*this).nivelR = lesson;
   start_sequence(lesson);
 }
@@ -114,16 +108,10 @@ void EndMarker::on_contact(rt::Instance&) {
   if (ended_ || s.contador != kEndCount) return;
   const bool pass = s.marcador >= kPassMark;
   if (pass) s.scoretotal += s.marcador;
-  {
-    rt::IniFile file(game().store(), "estadisticas.ini");
-    file.write_real("dato1", "nivelR", s.nivelR);
-    file.write_real("dato1", "Score", s.scoretotal);
-    file.write_real("dato1", "marcador", s.marcador);
-    file.close();
-  }
+  save::write_level_end(game(), Series::Rhythm, int(s.nivelR));
   s.ganar = pass ? 1 : 0;
   ended_ = true;
-  game().goto_room(kLessonResultsRoom);
+  game().goto_room(series(Series::Rhythm).results_room);
 }
 
 // ---- "Menu" ----
@@ -136,7 +124,7 @@ void LessonMenuButton::on_press() {
   play_click(g);
   s.contador = 0;
   s.marcador = 0;
-  g.goto_room(kRhythmWorld);
+  g.goto_room("MundoRitmica");
   g.destroy_all("o_banner");
   g.create("o_int", 0, 0);
   switch_to_track(g, kMenuTrack);

@@ -5,8 +5,6 @@
 
 namespace velmo::rhythm {
 
-inline constexpr const char* kLessonResultsRoom = "roomResultadoRitmica";
-inline constexpr const char* kRhythmWorld = "MundoRitmica";
 constexpr int kEndCount = 40;  // notes and rests of every lesson
 constexpr int kPassMark = 35;
 

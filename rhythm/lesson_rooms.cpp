@@ -34,7 +34,7 @@ rt::RoomDef play_room(const std::string& name, const char* controller) {
 
 void RhythmWorldButton::on_create() { set_sprite("sprBotonRitmica"); }
 
-void RhythmWorldButton::on_press() { game().goto_room(kRhythmWorld); }
+void RhythmWorldButton::on_press() { game().goto_room("MundoRitmica"); }
 
 void RhythmWorldButton::on_draw() {
   draw_self();

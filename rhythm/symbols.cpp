@@ -4,7 +4,7 @@
 #include "rhythm/hit_zone.h"
 #include "rhythm/layout.h"
 #include "rhythm/sequences.h"
-#include "rhythm/shared.h"
+#include "shell/context.h"
 #include "runtime/game.h"
 
 namespace velmo::rhythm {
