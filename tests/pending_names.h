@@ -15,23 +15,6 @@ inline const std::set<std::string> kPendingNames = {
     "objMenusMundosSol",
     "objMenuMundosFa",
     "objMenuMundosDo",
-    // The results screens and their buttons.
-    "objResultado",
-    "objResultadoF",
-    "objResultadosC",
-    "objResultadosRitmica",
-    "objLevelSol",
-    "objLevelFa",
-    "objLevelDo",
-    "objLevelRit",
-    "objBotonVolverMenuSol",
-    "objBotonVolverMenuFa",
-    "objBotonVolverMenuDo",
-    "objBotonVolverMenuRit",
-    "objBotonResultadosSol",
-    "objBotonResultadosFa",
-    "objBotonResultadosDo",
-    "objBotonResultadosRit",
 };
 
 }  // namespace test
