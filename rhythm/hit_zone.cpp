@@ -1,8 +1,8 @@
 #include "rhythm/hit_zone.h"
 
 #include "levels/stars.h"
-#include "shell/context.h"
 #include "rhythm/symbols.h"
+#include "shell/context.h"
 #include "shell/draw.h"
 #include "shell/tracks.h"
 

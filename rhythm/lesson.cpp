@@ -1,13 +1,8 @@
 #include "rhythm/lesson.h"
 
-#include <cmath>
-#include <cstdio>
-#include <string>
-
 #include "levels/stars.h"
 #include "rhythm/layout.h"
 #include "rhythm/sequences.h"
-#include "shell/context.h"
 #include "rhythm/symbols.h"
 #include "shell/context.h"
 #include "shell/draw.h"
@@ -22,13 +17,6 @@ namespace {
 
 constexpr rt::Colour kGreen = rt::make_colour(0, 128, 0);
 constexpr double kHudX = 550, kValueX = 720, kNameY = 20, kNameStep = 30;
-
-// Rounded, in plain digits however large: a counter set from outside must not show as garbage.
-std::string whole(double v) {
-  char digits[320];  // the largest double has 309 digits
-  std::snprintf(digits, sizeof digits, "%.0f", std::round(v) + 0.0);  // + 0.0 makes -0 read 0
-  return digits;
-}
 
 }  // namespace
 
@@ -52,7 +40,7 @@ void draw_lesson_hud(rt::Instance& drawer, double level) {
     c.set_colour(rt::kBlack);
     c.text(kHudX, r.y, r.label);
     c.set_colour(kGreen);
-    c.text(kValueX, r.y, whole(r.value));
+    c.text(kValueX, r.y, whole_number(r.value));
   }
   c.set_colour(rt::kBlack);
   for (int i = 0; i < int(s.Nombre.size()); ++i)

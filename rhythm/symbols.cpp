@@ -4,8 +4,8 @@
 #include "rhythm/hit_zone.h"
 #include "rhythm/layout.h"
 #include "rhythm/sequences.h"
-#include "shell/context.h"
 #include "runtime/game.h"
+#include "shell/context.h"
 
 namespace velmo::rhythm {
 

@@ -68,9 +68,12 @@ TEST(RhythmDrill, HandsOverItsCountsAndTouchesNoLessonState) {
   EXPECT_EQ(s.nivelR, 6);
   EXPECT_EQ(s.ganar, 0);
   EXPECT_EQ(s.scoretotal, 50);
-  EXPECT_EQ(f.store.files.count("estadisticas.ini"), 0u);
-  // A drill is no lesson: its points are not the score of the last lesson played.
+  // No level-end record; the rhythm results screen keeps the last lesson's score as it was.
+  const rt::IniDocument doc = save_file(f);
+  EXPECT_EQ(doc.read_real("dato1", "marcador", -1), -1);
+  EXPECT_EQ(doc.read_real("dato1", "nivelR", -1), -1);
   EXPECT_EQ(s.rit[6], 33);
+  EXPECT_EQ(doc.read_real("dato3", "rit6", -1), 33);
   f.frames(1);
   EXPECT_FALSE(velmo::rhythm::drill_just_ended(f.game));
 }

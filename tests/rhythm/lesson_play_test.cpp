@@ -155,13 +155,9 @@ TEST(LessonPlay, TheRestGatesFirstOpeningMakesFortyOneTheCeiling) {
   EXPECT_EQ(s.scoretotal, 41);
   EXPECT_EQ(save_file(f).read_real("dato1", "marcador", -1), 41);
   EXPECT_EQ(save_file(f).read_real("dato1", "Score", -1), 41);
-  if (f.game.type_id("objResultadosRitmica") >= 0) {
-    EXPECT_EQ(s.rit[1], 41);
-    f.frames(1);
-    EXPECT_EQ(s.marcador, 40);
-  } else {
-    EXPECT_EQ(s.marcador, 41);
-  }
+  EXPECT_EQ(s.rit[1], 41);
+  f.frames(1);
+  EXPECT_EQ(s.marcador, 40);
   // More presses earn nothing more: every gate opening has been used.
   test::GameFixture g("Ritmica1");
   play(g, [](int) { return true; }, [&] { press_tap(g); });
