@@ -92,11 +92,15 @@ TEST(RhythmSymbols, ANoteOpensTheFirstHitGateOnceAtTheArmingZone) {
 // note an eighth ahead of it has left the hit zone.
 TEST(RhythmSymbols, ANoteIsArmedAfterTheNoteAheadLeftTheZoneAndBeforeItCanBeTapped) {
   Bench b;
-  rt::Instance* ahead = b.spawn("objCorchea1");
+  const long ahead_id = b.spawn("objCorchea1")->id();
   b.frames(velmo::rhythm::kFramesPerEighth);
   auto* behind = dynamic_cast<RhythmSymbol*>(b.spawn("objCorchea2"));
   ASSERT_TRUE(run_until(b, [&] { return behind->activador == 0; }, 1000));
-  EXPECT_FALSE(ahead->overlaps(*zone(b.game)));
+  rt::Instance* ahead = nullptr;
+  for (rt::Instance* i : b.game.all_instances())
+    if (i->id() == ahead_id) ahead = i;
+  // Gone through the end line by now, or at least wholly past the zone.
+  EXPECT_TRUE(ahead == nullptr || ahead->box().right < zone(b.game)->box().left);
   EXPECT_FALSE(behind->overlaps(*zone(b.game)));
 }
 
