@@ -18,6 +18,8 @@ class FileStore {
   virtual bool write(const std::string& name, const std::string& content) = 0;
   // A real path for backends that write files themselves (screenshots); empty when there is none.
   virtual std::string path(const std::string& name) const = 0;
+  // path(), with the directory made first, for a backend about to write there itself.
+  virtual std::string path_for_writing(const std::string& name) { return path(name); }
 };
 
 // The directory: $XDG_DATA_HOME/velmo, else ~/.local/share/velmo, unless overridden.
@@ -30,6 +32,7 @@ class DiskStore : public FileStore {
   std::optional<std::string> read(const std::string& name) const override;
   bool write(const std::string& name, const std::string& content) override;
   std::string path(const std::string& name) const override;
+  std::string path_for_writing(const std::string& name) override;
   const std::string& dir() const { return dir_; }
 
  private:
@@ -41,8 +44,10 @@ class MemoryStore : public FileStore {
   bool exists(const std::string& name) const override { return files.count(name) > 0; }
   std::optional<std::string> read(const std::string& name) const override;
   bool write(const std::string& name, const std::string& content) override;
-  std::string path(const std::string&) const override { return {}; }
+  // No real files: an empty path, unless a test names a directory to stand for one (nothing is written there).
+  std::string path(const std::string& name) const override { return dir.empty() ? std::string() : dir + "/" + name; }
   std::map<std::string, std::string> files;
+  std::string dir;
   bool fail_writes = false;  // to simulate a full disk
 };
 

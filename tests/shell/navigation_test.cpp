@@ -29,8 +29,8 @@ TEST(Navigation, EveryButtonLeadsWhereItShould) {
   const Move moves[] = {
       {"Menu", "objBoton", 0, "Avatar", 1},  // "NUEVO"
       {"Menu", "objCargar", 0, "Seleccion", 1},
-      {"Avatar", "objBoton", 0, "Registro", 1},
-      {"Registro", "objBoton", 0, "Seleccion", 1},
+      {"Avatar", "objGuardar_avatar", 0, "Registro", 1},  // "LISTO"
+      {"Registro", "objBotonRegistro", 0, "Seleccion", 1},  // "LISTO"
       {"Seleccion", "objBotonReversa", 0, "Menu", 1},  // "INICIO"
       {"Seleccion", "objCargarSol", 0, "MundosSol", 1},
       {"Seleccion", "objCargarFa", 0, "MundosFa", 1},
