@@ -106,17 +106,8 @@ void EndMarker::on_contact(rt::Instance&) {
 
 void LessonMenuButton::on_create() { set_sprite("sprMundosRit"); }
 
-void LessonMenuButton::on_press() {
-  rt::Game& g = game();
-  SharedState& s = shared(*this);
-  play_click(g);
-  s.contador = 0;
-  s.marcador = 0;
-  g.goto_room("MundoRitmica");
-  g.destroy_all("o_banner");
-  g.create("o_int", 0, 0);
-  switch_to_track(g, kMenuTrack);
-}
+// One click: the lessons' "Menu" leaves like every way out of play, and only that.
+void LessonMenuButton::on_press() { exit_sequence(game(), "MundoRitmica"); }
 
 void LessonMenuButton::on_draw() {
   draw_self();

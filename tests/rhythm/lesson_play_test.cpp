@@ -182,6 +182,33 @@ TEST(LessonPlay, MenuLeavesTheLessonWithoutARecord) {
   EXPECT_EQ(starts(f, "sndBotones"), 1);
   EXPECT_EQ(f.copies("sndFondo"), 0);
   EXPECT_EQ(f.copies("sndIntro"), 1);
+  ASSERT_FALSE(f.ads.calls.empty());
+  EXPECT_EQ(f.ads.calls.back(), "load_interstitial ");
+  EXPECT_EQ(f.game.count("o_banner"), 0);
+}
+
+// The pause button freezes the lesson between two moments: nothing moves, is created or counted, and
+// the next moment comes as much later as the pause lasted.
+TEST(LessonPlay, ThePauseButtonHoldsTheLessonAndItsTimeline) {
+  constexpr int kPause = 90;
+  test::GameFixture f("Ritmica1");
+  f.frames(5);
+  ASSERT_EQ(f.game.count("objCorchea1"), 1);
+  const double x = f.nth("objCorchea1")->x;
+  f.press("objPausa");
+  f.frames(1);
+  const long paused_at = f.game.frame_count();
+  f.frames(kPause - 1);
+  EXPECT_EQ(f.game.count("objCorchea2"), 0) << "no moment while paused";
+  f.press("objPausa");
+  f.frames(1);
+  EXPECT_EQ(f.game.frame_count() - paused_at, kPause);
+  ASSERT_TRUE(run_until(f, [&] { return f.game.count("objCorchea2") == 1; }, 200));
+  // The first eighth stood still through the pause: it has moved only in the frames of play.
+  const long played = f.game.frame_count() - kPause;
+  EXPECT_EQ(f.nth("objCorchea1")->x, velmo::rhythm::layout::kSpawnX - velmo::rhythm::layout::kSpeed * played);
+  EXPECT_LT(f.nth("objCorchea1")->x, x);
+  EXPECT_EQ(played, velmo::rhythm::lesson_moments(1)[1].step + 1);
 }
 
 }  // namespace
