@@ -1,5 +1,6 @@
 #include "rhythm/lesson.h"
 
+#include "levels/hud.h"
 #include "levels/stars.h"
 #include "rhythm/layout.h"
 #include "rhythm/sequences.h"
@@ -15,8 +16,7 @@ namespace velmo::rhythm {
 
 namespace {
 
-constexpr rt::Colour kGreen = rt::make_colour(0, 128, 0);
-constexpr double kHudX = 550, kValueX = 720, kNameY = 20, kNameStep = 30;
+constexpr double kNameX = 550;  // the name row's first letter
 
 }  // namespace
 
@@ -27,24 +27,7 @@ void create_lesson_overlay(rt::Game& game) {
 }
 
 void draw_lesson_hud(rt::Instance& drawer, double level) {
-  rt::Canvas& c = drawer.canvas();
-  const SharedState& s = shared(drawer);
-  c.set_font("fontMarcador");
-  c.set_halign(rt::HAlign::Left);
-  c.set_valign(rt::VAlign::Top);
-  const struct {
-    const char* label;
-    double y, value;
-  } rows[] = {{"NIVEL:", 60, level}, {"PUNTOS:", 100, s.marcador}, {"CUENTA:", 140, s.contador}};
-  for (const auto& r : rows) {
-    c.set_colour(rt::kBlack);
-    c.text(kHudX, r.y, r.label);
-    c.set_colour(kGreen);
-    c.text(kValueX, r.y, whole_number(r.value));
-  }
-  c.set_colour(rt::kBlack);
-  for (int i = 0; i < int(s.Nombre.size()); ++i)
-    if (!s.Nombre[i].empty()) c.text(kHudX + kNameStep * i, kNameY, s.Nombre[i]);
+  levels::draw_level_hud(drawer.canvas(), shared(drawer), level, kNameX);
 }
 
 // ---- lesson controller ----
