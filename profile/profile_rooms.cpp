@@ -10,7 +10,8 @@ namespace velmo::profile {
 
 namespace {
 
-constexpr rt::Colour kWarm = rt::make_colour(255, 214, 120);
+// A deep blue: the white labels and headings stand out on it (5.1:1) and the orange "LISTO" pops.
+constexpr rt::Colour kDeepBlue = rt::make_colour(60, 110, 180);
 
 // The choices of the 35 buttons in the order the room creates them: seven groups of five.
 constexpr int kButtonChoices[] = {2, 3, 4, 5, 1, 1, 2, 3, 4, 5, 1, 2, 3, 4, 5, 1, 2, 3, 4, 5,
@@ -35,7 +36,7 @@ std::vector<rt::Placement> part_buttons() {
 rt::RoomDef avatar_room() {
   rt::RoomDef r;
   r.name = "Avatar";
-  r.background = kWarm;
+  r.background = kDeepBlue;
   r.placements.push_back({"objControladorAvatar_", 487, 35, nullptr});
   for (rt::Placement& p : part_buttons()) r.placements.push_back(std::move(p));
   for (const AvatarPart& part : kAvatarParts) r.placements.push_back({part.preview, kPreviewX, kPreviewY, nullptr});
@@ -62,7 +63,7 @@ void add_key_row(std::vector<rt::Placement>& v, int row, int NameKey::*which, in
 rt::RoomDef registro_room() {
   rt::RoomDef r;
   r.name = "Registro";
-  r.background = kWarm;
+  r.background = kDeepBlue;
   r.placements = avatar_placements(130, 130);
   r.placements.push_back({"objControl", 400, 100, nullptr});
   r.placements.push_back({"objBotonRegistro", 790, 60, nullptr});

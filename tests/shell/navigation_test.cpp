@@ -4,11 +4,22 @@
 #include <algorithm>
 #include <set>
 
+#include "profile/avatar_parts.h"
 #include "shell/buttons.h"
 #include "shell/tracks.h"
 #include "tests/harness.h"
 
 namespace {
+
+// The avatar's figures and placeholders stand on some screens; they are pictures, not buttons.
+bool avatar_piece(const std::string& type) {
+  for (const velmo::profile::AvatarPart& p : velmo::profile::kAvatarParts) {
+    if (type == p.placeholder) return true;
+    for (int k = 1; k <= velmo::profile::kChoices; ++k)
+      if (type == velmo::profile::figure_type(p, k)) return true;
+  }
+  return false;
+}
 
 int clicks(const test::GameFixture& f) {
   const auto& log = const_cast<rt::Game&>(f.game).mixer().started_log();
@@ -70,12 +81,21 @@ TEST(Navigation, EveryButtonLeadsWhereItShould) {
   }
 }
 
+// Backdrops, pictures and the avatar take no taps; the level nodes of the world pages and their stars have their own
+// size and spacing rules (tests/worlds).
+bool is_button(const rt::Instance& i) {
+  const std::string& t = i.type_name();
+  for (const char* other : {"objFondo", "objDibujo", "objMundos", "objEstrellaMini"})
+    if (t.rfind(other, 0) == 0) return false;
+  return i.has_box() && !avatar_piece(t);
+}
+
 TEST(Navigation, ButtonsAreLargeEnoughForAFinger) {
   for (const char* room : {"Menu", "Seleccion", "MundosSol", "MundosFa"}) {
     test::GameFixture f(room);
     for (rt::Instance* i : f.game.instances()) {
+      if (!is_button(*i)) continue;
       const std::string& t = i->type_name();
-      if (t.rfind("objFondo", 0) == 0 || t.rfind("objDibujo", 0) == 0 || !i->has_box()) continue;
       rt::BBox b = i->box();
       EXPECT_GE(b.right - b.left + 1, 120) << room << " " << t;
       EXPECT_GE(b.bottom - b.top + 1, 90) << room << " " << t;
@@ -87,10 +107,8 @@ TEST(Navigation, ButtonsOfAScreenDoNotOverlap) {
   for (const char* room : {"Menu", "Seleccion", "MundosSol", "MundosFa"}) {
     test::GameFixture f(room);
     std::vector<rt::Instance*> buttons;
-    for (rt::Instance* i : f.game.instances()) {
-      const std::string& t = i->type_name();
-      if (i->has_box() && t.rfind("objFondo", 0) != 0 && t.rfind("objDibujo", 0) != 0) buttons.push_back(i);
-    }
+    for (rt::Instance* i : f.game.instances())
+      if (is_button(*i)) buttons.push_back(i);
     for (std::size_t a = 0; a < buttons.size(); ++a)
       for (std::size_t b = a + 1; b < buttons.size(); ++b)
         EXPECT_FALSE(buttons[a]->overlaps(*buttons[b]))
