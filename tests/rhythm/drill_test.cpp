@@ -86,10 +86,10 @@ TEST(RhythmDrill, ALessonEndIsNoDrill) {
   EXPECT_FALSE(velmo::rhythm::drill_just_ended(f.game));
 }
 
-// The drill's button, wherever the rhythm world places it, leads to the drill with a click.
-TEST(RhythmDrill, ItsButtonOpensTheDrill) {
+// "Practica" on the rhythm world leads to the drill with a click; the drill starts the play track.
+TEST(RhythmDrill, ItsButtonOnTheRhythmWorldOpensTheDrill) {
   test::GameFixture f("MundoRitmica");
-  ASSERT_NE(f.game.create("objBotonPracticaRitmica", 700, 600), nullptr);
+  f.frames(1);
   f.tap("objBotonPracticaRitmica");
   EXPECT_EQ(f.game.room_name(), "PracticaRitmica");
   EXPECT_EQ(starts(f, "sndBotones"), 1);

@@ -1,5 +1,5 @@
-// Lesson 1 in the real program: "Tap" pressed as each note reaches the hit zone, the results screen, and
-// the lesson's score in the save file when "Niveles" leads back to the rhythm world.
+// Lesson 1 in the real program, from its node on the rhythm world: "Tap" pressed as each note reaches the
+// hit zone, the results screen, and the lesson's score in the save file when "Niveles" leads back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,8 +23,9 @@ std::string tap_along(int lesson) {
   // Frames from a moment's step to the frame in which a press on its note is judged at its arrival.
   const int arrival = int(std::lround((L::kSpawnX - L::kHitZoneX) / L::kSpeed)) + 1;
   std::ostringstream cmds;
-  cmds << "goto Ritmica" << lesson << "\nframes 1\n";  // the frame that enters the room
-  int frame = 0;  // frames run in the room
+  // The node's press enters the room; the release frame is the lesson's first.
+  cmds << "goto MundoRitmica\nframes 12\ntap objMundos " << lesson - 1 << "\nroom\n";
+  int frame = 1;  // frames run in the room
   for (const velmo::rhythm::Moment& m : velmo::rhythm::lesson_moments(lesson)) {
     const auto& row = velmo::rhythm::row(m.token);
     if (row.rest || row.eighths == 0) continue;
@@ -41,6 +42,7 @@ TEST(RhythmJourney, LessonOneTappedAlongEndsOnItsResultsWithFortyPointsKept) {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path data = pattern;
   const std::string out = test::run_program(data, tap_along(1));
+  EXPECT_NE(out.find("\"room\": \"Ritmica1\""), std::string::npos) << out;
   EXPECT_NE(out.find("\"room\": \"roomResultadoRitmica\""), std::string::npos) << out;
   EXPECT_NE(out.find("{\"marcador\": 40}"), std::string::npos) << out;
   EXPECT_NE(out.find("{\"rit1\": 40}"), std::string::npos) << out;
