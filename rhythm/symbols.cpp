@@ -20,7 +20,8 @@ constexpr std::array<SymbolRow, 6> kSymbols = {{
     {"objSilencioCorchea", true, "sprSilencioCorchea", false, nullptr, false},
 }};
 
-// Stems and beams in the proportions of engraved music, for heads a staff space of 18 px high; the stems stop short of the "Menu" button above.
+// Stems and beams in the proportions of engraved music for a staff space of 18 px; the stems stop short
+// of the "Menu" button above the line.
 constexpr double kStemWidth = 3, kStemLength = 56, kBeamThickness = 9;
 // The second eighth of a pair travels this far behind the first.
 constexpr double kPairGap = kFramesPerEighth * layout::kSpeed;

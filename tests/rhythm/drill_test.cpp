@@ -21,13 +21,15 @@ rt::Random always(int nota) {
 struct Length {
   int nota;
   const char* type;
+  int pause;    // frames of the pause screen, from the 100th frame on
   long frames;  // from the room's start to the change of room, at 60 frames a second
 };
 
 // One second before the first note, then a second after each quarter or half a second after each eighth:
-// 41 s for 40 quarters, 21 s for 40 eighths.
+// 41 s for 40 quarters, 21 s for 40 eighths; a pause adds its length.
 TEST(RhythmDrill, FortyQuartersLastFortyOneSecondsAndFortyEighthsTwentyOne) {
-  const Length cases[] = {{1, "objNegra", 41 * 60}, {2, "objCorchea", 21 * 60}};
+  const Length cases[] = {
+      {1, "objNegra", 0, 41 * 60}, {2, "objCorchea", 0, 21 * 60}, {2, "objCorchea", 150, 21 * 60 + 150}};
   for (const Length& c : cases) {
     SCOPED_TRACE(c.type);
     test::GameFixture f("PracticaRitmica");
@@ -39,6 +41,8 @@ TEST(RhythmDrill, FortyQuartersLastFortyOneSecondsAndFortyEighthsTwentyOne) {
       f.frames(1);
       census.look(f.game);
       if (f.game.frame_count() == 59) EXPECT_EQ(census.count(c.type), 0) << "the first note comes after a second";
+      if (c.pause && f.game.frame_count() == 99) f.press("objPausa");
+      if (c.pause && f.game.frame_count() == 99 + c.pause) f.press("objPausa");
     }
     EXPECT_EQ(f.game.frame_count(), c.frames);
     EXPECT_EQ(f.game.room_name(), "roomResultadoRitmica");

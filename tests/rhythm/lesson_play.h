@@ -48,7 +48,9 @@ inline int starts(const test::Headless& f, const std::string& sound) {
   return n;
 }
 
-inline rt::IniDocument save_file(test::Headless& f) { return rt::IniDocument::parse(f.store.files["estadisticas.ini"]); }
+inline rt::IniDocument save_file(test::Headless& f) {
+  return rt::IniDocument::parse(f.store.files["estadisticas.ini"]);
+}
 
 // Plays the room's lesson or drill until the room changes. Note k (from 0, in the order they reach the hit
 // zone) gets one press, in the first frame it is over the zone, when tap(k) holds. `each_frame` runs before
