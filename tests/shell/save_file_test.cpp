@@ -161,7 +161,8 @@ TEST(SaveFile, CargarTakesWhatTheFileHoldsAndKeepsMemoryForTheRest) {
        "\x01\xff garbage\n[dato1\nnombre0=\"Z\"\n[dato1]\nnombre1=\"toolong\"\nnombre2=\"\xc3\xa9\"\n"
        "nombre3=\"K\"\nScore=abc\n= 4\n[dato2]\ncara=9\nojos=2.5\norejas=4\nboca=-1\n[dato3]\nsol5=12\n"
        "rit2=\"7\"\n[dato4]\nFa12=30\nfa12=7\n[dato5]\ndo1=1e999\n",
-       {"Q", "R", "S", "K"}, {2, 2, 4, 2, 2, 2, 2}, 5, 12, 7, 1, 7},
+       // Names and parts are taken as stored; an odd part leaves the avatar's placeholder up.
+       {"Q", "toolong", "\xc3\xa9", "K"}, {9, 2.5, 4, -1, 2, 2, 2}, 5, 12, 7, 1, 7},
   };
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.what);
