@@ -31,6 +31,7 @@ rt::RoomDef make_page(const WorldPage& page) {
   r.placements.push_back(way_back(page));
   for (int level : page.creation_order) r.placements.push_back(node(page, level));
   if (page.forward) r.placements.push_back(forward_button(kForwardX, kButtonY, 2));  // "SEGUIR", configured last
+  if (page.series == Series::Rhythm) r.placements.push_back({"objBotonPracticaRitmica", kForwardX, kButtonY, nullptr});
   return r;
 }
 

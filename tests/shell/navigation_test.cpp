@@ -246,6 +246,7 @@ TEST(RoomOrder, FollowsThePathOfTheGame) {
   // Rooms reached only by name exist, between the rhythm world and the levels.
   std::vector<std::string> by_name = {"roomResultado", "roomResultadosF", "roomResultadosC", "roomResultadoRitmica"};
   for (int n = 1; n <= 11; ++n) by_name.push_back("Ritmica" + std::to_string(n));
+  by_name.push_back("PracticaRitmica");  // the rhythm drill
   for (const std::string& n : by_name) {
     EXPECT_GT(at(n), at("MundoRitmica")) << n;
     EXPECT_LT(at(n), at("Level1")) << n;
