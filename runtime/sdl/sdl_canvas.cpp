@@ -66,6 +66,8 @@ struct TextTexture {
   SDL_Rect ink{0, 0, 0, 0};  // the pixels that are not fully transparent
   int ox = 0, oy = 0;
   long used = 0;  // the last frame that drew it
+  Colour colour = kBlack;
+  std::vector<Uint8> mask;  // an upright text's opacity over its ink, row by row, for turning it
 };
 
 // Textures by key, most recently used first; past the bound in bytes the oldest go. A texture that goes
@@ -124,7 +126,9 @@ class TextureCache {
   std::size_t bytes() const { return bytes_; }
 
  private:
-  static std::size_t bytes_of(const TextTexture& t) { return std::size_t(t.w) * t.h * 4 + kEntryOverhead; }
+  static std::size_t bytes_of(const TextTexture& t) {
+    return std::size_t(t.w) * t.h * 4 + t.mask.size() + kEntryOverhead;
+  }
   static constexpr std::size_t kEntryOverhead = 256;
   std::size_t max_entries_, max_bytes_;
   std::size_t bytes_ = 0;
@@ -174,6 +178,49 @@ SDL_Rect ink_of(const SDL_Surface* s) {
   }
   if (right < 0) return SDL_Rect{0, 0, 0, 0};
   return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The opacity of a text surface's pixels inside `ink`, row by row.
+std::vector<Uint8> mask_of(const SDL_Surface* s, const SDL_Rect& ink) {
+  std::vector<Uint8> mask(std::size_t(ink.w) * ink.h);
+  const SDL_PixelFormat* f = s->format;
+  for (int y = 0; y < ink.h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + std::size_t(ink.y + y) * s->pitch);
+    for (int x = 0; x < ink.w; ++x) mask[std::size_t(y) * ink.w + x] = Uint8((row[ink.x + x] & f->Amask) >> f->Ashift);
+  }
+  return mask;
+}
+
+// The mask turned by `radians` (clockwise on the screen) about `pivot` (mask coordinates) into a w x h
+// surface of `colour` whose pixel (ox, oy) holds the pivot; each pixel samples the mask bilinearly.
+SDL_Surface* turn_mask(const std::vector<Uint8>& mask, int mw, int mh, SDL_FPoint pivot, double radians, Colour colour,
+                       int w, int h, int ox, int oy) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  // A clear border of one pixel lets every sample read its four neighbours without a bounds check.
+  const int pw = mw + 2, ph = mh + 2;
+  std::vector<Uint8> padded(std::size_t(pw) * ph, 0);
+  for (int y = 0; y < mh; ++y) std::copy_n(&mask[std::size_t(y) * mw], mw, &padded[std::size_t(y + 1) * pw + 1]);
+  const Uint32 rgb = (Uint32(colour_red(colour)) << 16) | (Uint32(colour_green(colour)) << 8) | Uint32(colour_blue(colour));
+  const float cs = float(std::cos(radians)), sn = float(std::sin(radians));
+  for (int y = 0; y < h; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + std::size_t(y) * out->pitch);
+    const float py = float(y) + 0.5f - float(oy), px0 = 0.5f - float(ox);
+    // Back from the turned picture into the padded mask: the inverse turn, stepped along the row.
+    float sx = px0 * cs + py * sn + pivot.x + 0.5f, sy = -px0 * sn + py * cs + pivot.y + 0.5f;
+    for (int x = 0; x < w; ++x, sx += cs, sy -= sn) {
+      const int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
+      Uint32 a = 0;
+      if (x0 >= 0 && y0 >= 0 && x0 < pw - 1 && y0 < ph - 1) {
+        const Uint8* p = &padded[std::size_t(y0) * pw + x0];
+        const float fx = sx - float(x0), fy = sy - float(y0);
+        const float top = p[0] + (p[1] - p[0]) * fx, bottom = p[pw] + (p[pw + 1] - p[pw]) * fx;
+        a = Uint32(top + (bottom - top) * fy + 0.5f);
+      }
+      row[x] = (a << 24) | rgb;
+    }
+  }
+  return out;
 }
 
 // One call of a frame, resolved to a texture or a colour, so that two frames compare call by call.
@@ -488,7 +535,8 @@ struct SdlCanvas::Impl {
     }
     if (!surface) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
-    TextTexture e{t, surface->w, surface->h, ink_of(surface), 0, 0};
+    const SDL_Rect ink = ink_of(surface);
+    TextTexture e{t, surface->w, surface->h, ink, 0, 0, 0, c, mask_of(surface, ink)};
     SDL_FreeSurface(surface);
     if (!t) return nullptr;
     prepare(t);
@@ -504,7 +552,7 @@ struct SdlCanvas::Impl {
     if (const TextTexture* e = turned.find(key, recorded)) return e;
     const SDL_Rect& ink = upright.ink;
     if (ink.w == 0) return nullptr;
-    const double rad = -angle * 3.14159265358979323846 / 180;  // SDL turns clockwise
+    const double rad = -angle * 3.14159265358979323846 / 180;  // clockwise on the screen
     const double cs = std::cos(rad), sn = std::sin(rad);
     double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
     for (int corner = 0; corner < 4; ++corner) {
@@ -517,23 +565,16 @@ struct SdlCanvas::Impl {
     }
     const int ox = int(std::ceil(-min_x)) + 1, oy = int(std::ceil(-min_y)) + 1;
     const int tw = ox + int(std::ceil(max_x)) + 1, th = oy + int(std::ceil(max_y)) + 1;
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+    // Turned on the processor from the text's opacity: cheaper than the renderer's own turn, and the same
+    // on every renderer.
+    const SDL_FPoint pivot{float(anchor.x - ink.x), float(anchor.y - ink.y)};
+    SDL_Surface* pixels = turn_mask(upright.mask, ink.w, ink.h, pivot, rad, upright.colour, tw, th, ox, oy);
+    if (!pixels) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, pixels);
+    SDL_FreeSurface(pixels);
     if (!t) return nullptr;
-    SDL_Texture* was = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, t);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
-    SDL_SetTextureColorMod(upright.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(upright.texture, 255);
-    SDL_SetTextureBlendMode(upright.texture, SDL_BLENDMODE_NONE);
-    const SDL_FRect dst{float(ox + ink.x - anchor.x), float(oy + ink.y - anchor.y), float(ink.w), float(ink.h)};
-    const SDL_FPoint centre{float(anchor.x - ink.x), float(anchor.y - ink.y)};
-    SDL_RenderCopyExF(renderer, upright.texture, &ink, &dst, -angle, &centre, SDL_FLIP_NONE);
-    SDL_RenderFlush(renderer);
-    SDL_SetRenderTarget(renderer, was);
     prepare(t);
-    return turned.add(key, TextTexture{t, tw, th, SDL_Rect{0, 0, tw, th}, ox, oy}, recorded, retired);
+    return turned.add(key, TextTexture{t, tw, th, SDL_Rect{0, 0, tw, th}, ox, oy, 0, upright.colour, {}}, recorded, retired);
   }
 
   bool save_png(SDL_Surface* pixels, const std::string& path) {
