@@ -15,7 +15,7 @@
 #include "runtime/control.h"
 #include "runtime/game.h"
 #include "runtime/sdl/sdl_platform.h"
-#include "shell/install.h"
+#include "app/install.h"
 
 #ifndef VELMO_ASSET_DIR
 #define VELMO_ASSET_DIR "assets"

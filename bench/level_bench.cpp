@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "runtime/sdl/sdl_platform.h"
-#include "shell/install.h"
-#include "shell/state.h"
+#include "app/install.h"
+#include "shell/context.h"
 #include "tests/harness.h"
 
 namespace {
@@ -27,7 +27,7 @@ std::vector<rt::Instance*> glyphs(rt::Game& g) {
 
 // The first note of the level, held open until `pile` glyphs stand on its slot.
 void pile_up(rt::Game& g, int pile) {
-  while (velmo::state().contador < 1) g.frame();
+  while (velmo::shared(g).contador < 1) g.frame();
   while (int(glyphs(g).size()) < pile) {
     controller(g)->timer[1] = 1000;  // level 1 closes its window with timer 1
     g.frame();

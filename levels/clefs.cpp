@@ -13,12 +13,7 @@ constexpr GlyphKind L = GlyphKind::Ledger;
 const std::array<Clef, 3> kClefs = {{
     {
         Series::Treble,
-        "Level",
         "objClave",
-        &SharedState::nivel,
-        "nivel",
-        "objMenusMundosSol",
-        "roomResultado",
         kAllFlags & ~bit(B1),  // the treble never shows B1
         kAllFlags & ~bit(B1),
         550,
@@ -56,12 +51,7 @@ const std::array<Clef, 3> kClefs = {{
     },
     {
         Series::Bass,
-        "LevelF",
         "objClavedeFa",
-        &SharedState::nivelF,
-        "nivelF",
-        "objMenuMundosFa",
-        "roomResultadosF",
         kAllFlags,
         kAllFlags & ~bit(D1),  // the bass never shows D1
         600,
@@ -99,12 +89,7 @@ const std::array<Clef, 3> kClefs = {{
     },
     {
         Series::Alto,
-        "LevelC",
         "objClavedeDo",
-        &SharedState::nivelC,
-        "nivelC",
-        "objMenuMundosDo",
-        "roomResultadosC",
         kAllFlags & ~bit(C),  // the alto never shows C
         kAllFlags & ~bit(C),
         600,
@@ -147,15 +132,5 @@ const std::array<Clef, 3> kClefs = {{
 const Clef& clef(Series s) { return kClefs[int(s)]; }
 
 const std::array<Clef, 3>& all_clefs() { return kClefs; }
-
-int level_of_room(Series s, const std::string& room) {
-  const std::string prefix = clef(s).room_prefix;
-  if (room.size() <= prefix.size() || room.compare(0, prefix.size(), prefix) != 0) return 0;
-  const std::string digits = room.substr(prefix.size());
-  if (digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-  const int n = std::stoi(digits);
-  // Decimal without leading zeros, so "Level012" and "LevelF1" are no treble rooms.
-  return n >= kFirstLevel && n <= kLastLevel && level_room_name(s, n) == room ? n : 0;
-}
 
 }  // namespace velmo::levels

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "levels/level_rooms.h"
+#include "shell/series.h"
 #include "levels/note_flags.h"
 
 namespace velmo::levels {
@@ -34,12 +35,7 @@ struct StaffRow {
 
 struct Clef {
   Series series;
-  const char* room_prefix;  // level room N is the prefix followed by N
   const char* controller;
-  double SharedState::* level;  // the series' current level
-  const char* level_key;        // in the level-end record
-  const char* menu_button;
-  const char* results_room;
   FlagSet cleared_at_creation;
   FlagSet cleared_at_close;
   int name_x;  // x of the first name letter; the others follow every 30 px
@@ -54,8 +50,5 @@ struct Clef {
 
 const Clef& clef(Series s);
 const std::array<Clef, 3>& all_clefs();
-
-// The level number of a room of the series ("LevelF12" -> 12), or 0 when the room is not one of them.
-int level_of_room(Series s, const std::string& room);
 
 }  // namespace velmo::levels

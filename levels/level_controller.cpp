@@ -8,6 +8,9 @@
 #include "levels/level_rules.h"
 #include "levels/stars.h"
 #include "runtime/game.h"
+#include "shell/context.h"
+#include "shell/overlay.h"
+#include "shell/save_file.h"
 #include "shell/tracks.h"
 
 namespace velmo::levels {
@@ -35,21 +38,18 @@ void LevelController::on_create() {
   clef_sprite_ = game().assets().sprite(clef_.clef_sprite);
   switch_to_track(game(), kPlayTrack);
   create_overlay();
-  clear(state(), clef_.cleared_at_creation);
-  state().swich = 1;
+  clear(shared(*this), clef_.cleared_at_creation);
+  shared(*this).swich = 1;
   nota = 0;
   timer[kPresentTimer] = game().frames(1);
-  if (int n = level_of_room(clef_.series, game().room_name())) state().*clef_.level = n;
+  if (int n = level_of_room(clef_.series, game().room_name())) shared(*this).*series(clef_.series).level = n;
 }
 
 void LevelController::create_overlay() {
-  rt::Game& g = game();
-  g.create("o_banner", 0, 0);
-  for (const StarSlotRow& row : star_slot_rows())
-    if (auto* slot = dynamic_cast<StarSlot*>(g.create(row.type, row.x, row.y))) slot->level = clef_.level;
-  g.create("objNoFondoMundo", 30, 420);
-  g.create("objPausa", 448, 48);
-  g.create(clef_.menu_button, 448, 128);
+  const SeriesRow& row = series(clef_.series);
+  for (const StarSlotRow& star : star_slot_rows())
+    if (auto* slot = game().create_as<StarSlot>(star.type, star.x, star.y)) slot->level = row.level;
+  create_level_overlay(game(), row.level_menu_button);
 }
 
 void LevelController::on_timer(int index) {
@@ -60,7 +60,7 @@ void LevelController::on_timer(int index) {
 }
 
 void LevelController::present() {
-  SharedState& s = state();
+  SharedState& s = shared(*this);
   rt::Game& g = game();
   g.random().reseed_from_clock();
   nota = g.random().range(1, kPositions);
@@ -68,7 +68,7 @@ void LevelController::present() {
     const Presentation& p = clef_.presentation[nota - 1];
     flag(s, p.flag) = 1;
     s.correcto = 0;
-    g.mixer().play(p.sample, 100, false);
+    g.mixer().play(p.sample, kSoundPriority, false);
     s.contador += 1;
   }
   const AnswerWindow& w = answer_window(level());
@@ -78,9 +78,9 @@ void LevelController::present() {
 }
 
 void LevelController::close_window() {
-  SharedState& s = state();
+  SharedState& s = shared(*this);
   if (s.correcto == 0) {
-    game().mixer().play("sndIncorrecto", 100, false);
+    game().mixer().play("sndIncorrecto", kSoundPriority, false);
     game().create("objEstrellaFail", kStarX, kStarY);
   }
   s.swich = 1;
@@ -92,21 +92,15 @@ void LevelController::close_window() {
 void LevelController::on_step() { end_if_done(); }
 
 void LevelController::end_if_done() {
-  SharedState& s = state();
+  SharedState& s = shared(*this);
   const int n = level();
   if (ended_ || s.contador != end_count(n)) return;
   const bool pass = s.marcador >= pass_mark(n);
   if (pass) s.scoretotal += s.marcador;
-  {
-    rt::IniFile file(game().store(), "estadisticas.ini");
-    file.write_real("dato1", clef_.level_key, n);
-    file.write_real("dato1", "Score", s.scoretotal);
-    file.write_real("dato1", "marcador", s.marcador);
-    file.close();
-  }
+  save::write_level_end(game(), clef_.series, n);
   s.ganar = pass ? 1 : 0;
   ended_ = true;
-  game().goto_room(clef_.results_room);
+  game().goto_room(series(clef_.series).results_room);
 }
 
 void LevelController::on_draw() {
@@ -126,7 +120,7 @@ void LevelController::draw_hud() {
   c.set_font("fontMarcador");
   c.set_halign(rt::HAlign::Left);
   c.set_valign(rt::VAlign::Top);
-  const SharedState& s = state();
+  const SharedState& s = shared(*this);
   const struct {
     const char* label;
     double y, value;
@@ -142,6 +136,6 @@ void LevelController::draw_hud() {
     if (!s.Nombre[i].empty()) c.text(clef_.name_x + 30 * i, 20, s.Nombre[i]);
 }
 
-int LevelController::level() const { return level_number(state().*clef_.level); }
+int LevelController::level() const { return level_number(shared(*this).*series(clef_.series).level); }
 
 }  // namespace velmo::levels

@@ -6,32 +6,29 @@
 #include "levels/note_buttons.h"
 #include "levels/staff.h"
 #include "levels/stars.h"
+#include "shell/tracks.h"
 
 namespace velmo::levels {
 
 namespace {
 
-constexpr rt::Colour kBackground = rt::make_colour(120, 200, 245);  // the sky of the shell's screens
 
 rt::Placement staff_slot(const Clef& c, int row) {
   const StaffRow& r = c.staff[row];
-  return {c.staff_slot, layout::kSlotX, layout::slot_y(c, row), [line = r.line, n = r.slot](rt::Instance& i) {
-            if (auto* s = dynamic_cast<StaffSlot*>(&i)) {
-              s->l = line;
-              s->llave[n - 1] = 1;
-            }
-          }};
+  return rt::place<StaffSlot>(c.staff_slot, layout::kSlotX, layout::slot_y(c, row),
+                              [line = r.line, n = r.slot](StaffSlot& s) {
+                                s.l = line;
+                                s.llave[n - 1] = 1;
+                              });
 }
 
 }  // namespace
-
-std::string level_room_name(Series s, int level) { return clef(s).room_prefix + std::to_string(level); }
 
 rt::RoomDef make_level_room(Series s, int level) {
   const Clef& c = clef(s);
   rt::RoomDef r;
   r.name = level_room_name(s, level);
-  r.background = kBackground;
+  r.background = kSky;
   r.placements.push_back({c.controller, layout::kCardX, layout::kCardY, nullptr});
   for (int row = 0; row < kPositions; ++row) r.placements.push_back(staff_slot(c, row));
   for (int i = 0; i < kNoteNames; ++i)

@@ -1,13 +1,10 @@
 #pragma once
 // The note-reading levels: object types and the 339 level rooms.
 #include "runtime/game.h"
+#include "shell/series.h"
 
 namespace velmo::levels {
 
-enum class Series { Treble, Bass, Alto };
-
-// "Level12", "LevelF12", "LevelC12".
-std::string level_room_name(Series s, int level);
 // The room of level `level` (1..113) of series `s`.
 rt::RoomDef make_level_room(Series s, int level);
 void register_types(rt::Game& game);

@@ -2,6 +2,8 @@
 
 #include "levels/stars.h"
 #include "runtime/game.h"
+#include "shell/context.h"
+#include "shell/tracks.h"
 #include "shell/draw.h"
 
 namespace velmo::levels {
@@ -32,20 +34,20 @@ void NoteButton::on_create() { set_sprite(row_.sprite); }
 
 void NoteButton::on_press() {
   image_yscale = kPressedScale;
-  if (state().swich != 1) return;
+  if (shared(*this).swich != 1) return;
   judge();
 }
 
 void NoteButton::judge() {
-  SharedState& s = state();
+  SharedState& s = shared(*this);
   rt::Game& g = game();
   if (any_set(s, row_.accepts)) {
-    g.mixer().play("sndAcierto", 100, false);
+    g.mixer().play("sndAcierto", kSoundPriority, false);
     s.correcto = 1;
     s.marcador += 1;
     g.create("objEstrella", kStarX, kStarY);
   } else {
-    g.mixer().play("sndIncorrecto", 100, false);
+    g.mixer().play("sndIncorrecto", kSoundPriority, false);
     s.correcto = -1;
     g.create("objEstrellaFail", kStarX, kStarY);
   }

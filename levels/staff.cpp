@@ -5,6 +5,7 @@
 #include "levels/layout.h"
 #include "levels/level_rules.h"
 #include "runtime/game.h"
+#include "shell/context.h"
 #include "shell/draw.h"
 
 namespace velmo::levels {
@@ -50,11 +51,11 @@ void StaffSlot::remove_glyphs() {
 
 void StaffSlot::on_step() {
   linea = l == 1 ? 1 : 0;
-  SharedState& s = state();
+  SharedState& s = shared(*this);
   for (int row = 0; row < kPositions; ++row) {
     const StaffRow& r = clef_.staff[row];
     if (position[row] != 1 || flag(s, r.note) != 1) continue;
-    if (auto* g = dynamic_cast<NoteGlyph*>(game().create(glyph_type(clef_, r.glyph), x + kGlyphDx, y + r.dy))) {
+    if (auto* g = game().create_as<NoteGlyph>(glyph_type(clef_, r.glyph), x + kGlyphDx, y + r.dy)) {
       g->slot = this;
       newest_glyph = g->id();
     }
@@ -79,7 +80,7 @@ void NoteGlyph::on_create() {
 void NoteGlyph::on_step() { follow_answer(); }
 
 void NoteGlyph::follow_answer() {
-  const double c = state().correcto;
+  const double c = shared(*this).correcto;
   image_index = c == 1 ? 1 : c == -1 ? 2 : 0;
 }
 
@@ -95,9 +96,9 @@ void NoteGlyph::draw_hints() {
   c.set_font("font0");
   c.set_halign(rt::HAlign::Left);
   c.set_valign(rt::VAlign::Top);
-  if (level_number(state().*clef_.level) > kLastHintLevel) return;
+  if (level_number(shared(*this).*series(clef_.series).level) > kLastHintLevel) return;
   for (const StaffRow& r : clef_.staff) {
-    if (r.glyph != kind_ || flag(state(), r.note) != 1) continue;
+    if (r.glyph != kind_ || flag(shared(*this), r.note) != 1) continue;
     double tx = x, ty = y;
     if (kind_ == GlyphKind::Ledger) {
       tx += 5;

@@ -4,6 +4,8 @@
 
 #include "levels/level_rules.h"
 #include "runtime/game.h"
+#include "shell/context.h"
+#include "shell/tracks.h"
 
 namespace velmo::levels {
 
@@ -52,7 +54,7 @@ void PassingStar::on_timer(int) { destroy(); }
 // ---- star slots ----
 
 int StarSlot::threshold() const {
-  const int tier = level ? points_tier(level_number(state().*level)) : kLessonTier;
+  const int tier = level ? points_tier(level_number(shared(*this).*level)) : kLessonTier;
   return tier - row_.below_tier;
 }
 
@@ -63,8 +65,8 @@ void StarSlot::on_create() {
 }
 
 void StarSlot::on_step() {
-  if (state().marcador < threshold()) return;
-  game().mixer().play("sndCorecto", 100, false);
+  if (shared(*this).marcador < threshold()) return;
+  game().mixer().play("sndCorecto", kSoundPriority, false);
   game().change_type(*this, "objEstrellaMundos");
 }
 

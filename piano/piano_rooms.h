@@ -1,6 +1,5 @@
 #pragma once
-// The pianos. For now: the entry buttons of the mode-choice screen, the "MENU" button back, and
-// stand-in piano rooms.
+// The pianos. For now: the entry buttons of the mode-choice screen and stand-in piano rooms.
 #include <vector>
 
 #include "runtime/game.h"
@@ -22,14 +21,6 @@ class PianoEntryButton : public rt::Instance {
 
  private:
   const PianoEntry& entry_;
-};
-
-// objBotonVolverMenu: "MENU", back to the mode choice.
-class MenuReturnButton : public rt::Instance {
- public:
-  void on_create() override;
-  void on_press() override;
-  void on_draw() override;
 };
 
 void register_types(rt::Game& game);

@@ -1,5 +1,6 @@
 #include "results/results_rooms.h"
 
+#include "shell/buttons.h"
 #include "shell/placeholder.h"
 
 namespace velmo::results {
@@ -13,7 +14,7 @@ std::vector<rt::RoomDef> results_rooms() {
     rt::RoomDef r;
     r.name = name;
     r.background = rt::make_colour(190, 170, 240);
-    r.placements = {placeholder_label("Resultados"), {"objBotonVolverMenu", 30, 618, nullptr}};
+    r.placements = {placeholder_label("Resultados"), menu_return_button(30, 618)};
     rooms.push_back(r);
   }
   return rooms;

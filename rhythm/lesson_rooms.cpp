@@ -1,5 +1,6 @@
 #include "rhythm/lesson_rooms.h"
 
+#include "shell/buttons.h"
 #include "shell/draw.h"
 #include "shell/placeholder.h"
 #include "shell/state.h"
@@ -23,7 +24,7 @@ std::vector<rt::RoomDef> lesson_rooms() {
     rt::RoomDef r;
     r.name = "Ritmica" + std::to_string(n);
     r.background = rt::make_colour(200, 170, 240);
-    r.placements = {placeholder_label("Ritmica " + std::to_string(n)), {"objBotonVolverMenu", 30, 618, nullptr}};
+    r.placements = {placeholder_label("Ritmica " + std::to_string(n)), menu_return_button(30, 618)};
     rooms.push_back(r);
   }
   return rooms;

@@ -393,7 +393,8 @@ std::string Control::room(const Args& a) {
 // Runs the one frame in which the change takes effect, so the answer names the new room.
 std::string Control::go_to(const Args& a) {
   if (a.words.size() != 2) return error("usage: goto ROOM");
-  if (!game_.goto_room(a.words[1])) return error("unknown room: " + a.words[1]);
+  if (!game_.has_room(a.words[1])) return error("unknown room: " + a.words[1]);
+  game_.goto_room(a.words[1]);
   game_.frame();
   return frame_and_room(true);
 }

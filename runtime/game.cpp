@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace rt {
 
@@ -48,6 +49,19 @@ void Game::add_room(RoomDef r) {
 void Game::add_timeline(Timeline t) {
   std::string name = t.name;
   timelines_[name] = std::move(t);
+}
+
+void Game::set_context(std::unique_ptr<Context> c) {
+  context_ = std::move(c);
+  state_ = context_ ? &context_->names() : nullptr;
+}
+
+void Game::report_name_error(const std::string& name, const std::string& problem) const {
+  NameError e{room().name, name, problem};
+  if (name_error_)
+    name_error_(e);
+  else
+    std::fprintf(stderr, "velmo: room %s: %s %s\n", e.room.c_str(), e.name.c_str(), e.problem.c_str());
 }
 
 const Timeline* Game::timeline(const std::string& name) const {
@@ -249,7 +263,10 @@ const RoomDef& Game::room() const {
 
 bool Game::goto_room(const std::string& name) {
   auto it = room_by_name_.find(name);
-  if (it == room_by_name_.end()) return false;
+  if (it == room_by_name_.end()) {
+    report_name_error(name, "is no room");
+    return false;
+  }
   pending_room_ = it->second;
   return true;
 }
@@ -294,7 +311,10 @@ void Game::enter_room(int index) {
   for (auto& p : list_) p->active_ = true;
   for (const Placement& pl : rooms_[index].placements) {
     TypeId t = type_id(pl.type);
-    if (t < 0) continue;
+    if (t < 0) {
+      report_name_error(pl.type, "is no registered type");
+      continue;
+    }
     // A persistent instance is never created twice.
     bool kept = std::any_of(list_.begin(), list_.end(),
                             [t](const auto& p) { return p->type_ == t && p->persistent && !p->destroyed_; });
@@ -324,12 +344,20 @@ Instance* Game::spawn(TypeId t, double x, double y) {
 
 Instance* Game::create(const std::string& type, double x, double y) {
   TypeId t = type_id(type);
-  return t < 0 ? nullptr : spawn(t, x, y);
+  if (t < 0) {
+    report_name_error(type, "is no registered type");
+    return nullptr;
+  }
+  return spawn(t, x, y);
 }
 
 Instance* Game::change_type(Instance& inst, const std::string& type) {
   TypeId t = type_id(type);
-  if (t < 0 || inst.destroyed_) return nullptr;
+  if (t < 0) {
+    report_name_error(type, "is no registered type");
+    return nullptr;
+  }
+  if (inst.destroyed_) return nullptr;
   auto slot = std::find_if(list_.begin(), list_.end(), [&](const auto& p) { return p.get() == &inst; });
   if (slot == list_.end()) return nullptr;
   std::unique_ptr<Instance> p = factories_[t]();

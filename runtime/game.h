@@ -27,6 +27,11 @@ struct Placement {
   std::function<void(Instance&)> code;  // the room's per-instance creation code, run after on_create
 };
 
+// A placement whose creation code is written against the placed class: the cast happens once, here,
+// and an instance of another class is reported as an error of the room instead of being skipped.
+template <class T>
+Placement place(std::string type, double x, double y, std::function<void(T&)> setup);
+
 struct RoomDef {
   std::string name;
   int width = 1024, height = 768, fps = 60;
@@ -47,6 +52,21 @@ class StateTable {
   virtual std::optional<Value> get(const std::string& name) const = 0;
   virtual bool set(const std::string& name, const Value& v) = 0;
 };
+
+// What the game keeps beside the engine (its shared state and the name table over it). The installing
+// code creates one and hands it to its Game, so two games in one process share nothing.
+class Context {
+ public:
+  virtual ~Context() = default;
+  virtual StateTable& names() = 0;
+};
+
+// A name that nobody registered (a type to create or change into, a room to go to), or an instance that is not
+// of the class its creation code expects. `room` is the room being run or entered.
+struct NameError {
+  std::string room, name, problem;
+};
+using NameErrorHandler = std::function<void(const NameError&)>;
 
 struct Backends {
   Canvas* canvas = nullptr;
@@ -77,6 +97,13 @@ class Game {
   const Timeline* timeline(const std::string& name) const;
   void set_state(StateTable* s) { state_ = s; }
   StateTable* state() const { return state_; }
+  // The game's own context; its name table becomes the state table.
+  void set_context(std::unique_ptr<Context> c);
+  Context& context() const { return *context_; }
+  bool has_context() const { return context_ != nullptr; }
+  // Unknown names: one line on standard error unless a handler is set (the tests make it a failure).
+  void on_name_error(NameErrorHandler h) { name_error_ = std::move(h); }
+  void report_name_error(const std::string& name, const std::string& problem) const;
 
   // Running.
   void start(const std::string& room = {});  // enters the first room of the order, or the named one
@@ -91,14 +118,17 @@ class Game {
   bool has_room(const std::string& name) const { return room_by_name_.count(name) > 0; }
   const std::vector<RoomDef>& rooms() const { return rooms_; }
   // Requests take effect when the running handler returns; the later request wins.
-  bool goto_room(const std::string& name);  // false for an unknown room
+  bool goto_room(const std::string& name);  // false, and reported, for an unknown room
   bool goto_next();                          // false in the last room: the order does not wrap
   bool goto_previous();                      // false in the first room
   bool room_change_pending() const { return pending_room_ >= 0; }
 
   // Instances.
-  Instance* create(const std::string& type, double x, double y);  // null for an unknown type
+  Instance* create(const std::string& type, double x, double y);  // null, and reported, for an unknown type
   Instance* change_type(Instance& inst, const std::string& type);  // same place, new type's on_create
+  // create() for a type whose class the caller relies on; another class is reported and answers null.
+  template <class T>
+  T* create_as(const std::string& type, double x, double y);
   std::vector<Instance*> instances(const std::string& type = {}) const;  // active, in creation order
   std::vector<Instance*> all_instances() const;                          // active or not
   Instance* first(const std::string& type) const;
@@ -147,6 +177,8 @@ class Game {
   Mixer mixer_;
   Random random_;
   StateTable* state_ = nullptr;
+  std::unique_ptr<Context> context_;
+  NameErrorHandler name_error_;
   std::vector<std::string> type_names_;
   std::vector<Factory> factories_;
   std::map<std::string, TypeId> type_ids_;
@@ -165,5 +197,24 @@ class Game {
   long next_id_ = 100000;
   bool sweep_needed_ = false;
 };
+
+template <class T>
+T* Game::create_as(const std::string& type, double x, double y) {
+  Instance* i = create(type, x, y);
+  if (!i) return nullptr;
+  T* t = dynamic_cast<T*>(i);
+  if (!t) report_name_error(type, "is not the class its creator expects");
+  return t;
+}
+
+template <class T>
+Placement place(std::string type, double x, double y, std::function<void(T&)> setup) {
+  return {type, x, y, [type, setup = std::move(setup)](Instance& i) {
+            if (T* t = dynamic_cast<T*>(&i))
+              setup(*t);
+            else
+              i.game().report_name_error(type, "is not the class its placement expects");
+          }};
+}
 
 }  // namespace rt

@@ -1,5 +1,6 @@
 #include "shell/buttons.h"
 
+#include "shell/context.h"
 #include "shell/draw.h"
 #include "shell/tracks.h"
 
@@ -85,10 +86,25 @@ void LoadButton::on_draw() {
   button_caption(canvas(), x + 5, y + 43, "CARGAR");
 }
 
+void MenuReturnButton::on_create() { set_sprite("sprBotonMenu"); }
+
+void MenuReturnButton::on_press() {
+  play_click(game());
+  SharedState& s = shared(*this);
+  s.clavesol = s.clavefa = s.clavedo = 0;
+  game().goto_room("Seleccion");
+}
+
+void MenuReturnButton::on_draw() {
+  draw_self();
+  button_caption(canvas(), x + 20, y + 43, "MENU");
+}
+
 void register_button_types(rt::Game& game) {
   game.register_type<ForwardButton>("objBoton");
   game.register_type<BackButton>("objBotonReversa");
   game.register_type<LoadButton>("objCargar");
+  game.register_type<MenuReturnButton>("objBotonVolverMenu");
   for (const ClefWorld& w : kClefWorlds) {
     game.register_type(w.type, [&w] { return std::make_unique<ClefWorldButton>(w); });
     game.register_type(w.drawing, [&w] { return std::make_unique<ClefDrawing>(w.drawing_sprite); });
@@ -96,16 +112,14 @@ void register_button_types(rt::Game& game) {
 }
 
 rt::Placement forward_button(double x, double y, int id) {
-  return {"objBoton", x, y, [id](rt::Instance& i) {
-            if (auto* b = dynamic_cast<ForwardButton*>(&i)) b->ID = id;
-          }};
+  return rt::place<ForwardButton>("objBoton", x, y, [id](ForwardButton& b) { b.ID = id; });
 }
 
 rt::Placement back_button(double x, double y, int id) {
   if (id == 0) return {"objBotonReversa", x, y, nullptr};  // "ATRAS" needs no creation code
-  return {"objBotonReversa", x, y, [id](rt::Instance& i) {
-            if (auto* b = dynamic_cast<BackButton*>(&i)) b->ID = id;
-          }};
+  return rt::place<BackButton>("objBotonReversa", x, y, [id](BackButton& b) { b.ID = id; });
 }
+
+rt::Placement menu_return_button(double x, double y) { return {"objBotonVolverMenu", x, y, nullptr}; }
 
 }  // namespace velmo

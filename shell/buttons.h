@@ -1,5 +1,6 @@
 #pragma once
-// The buttons that move between the menu rooms: forward, back, the clef worlds, and the load button.
+// The buttons that move between the menu rooms: forward, back, the clef worlds, the load button, and
+// "MENU" back to the mode choice.
 #include <string>
 
 #include "runtime/game.h"
@@ -64,11 +65,21 @@ class LoadButton : public rt::Instance {
   void on_draw() override;
 };
 
+// objBotonVolverMenu: "MENU", back to the mode choice, leaving every piano's clef flag off. Placed by the
+// world pages, the pianos and the lessons.
+class MenuReturnButton : public rt::Instance {
+ public:
+  void on_create() override;
+  void on_press() override;
+  void on_draw() override;
+};
+
 // Registers the types above.
 void register_button_types(rt::Game& game);
 
 // A placement of a forward or back button whose creation code sets its `ID`.
 rt::Placement forward_button(double x, double y, int id);
 rt::Placement back_button(double x, double y, int id = 0);
+rt::Placement menu_return_button(double x, double y);
 
 }  // namespace velmo

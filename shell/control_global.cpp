@@ -1,13 +1,13 @@
 #include "shell/control_global.h"
 
 #include "runtime/game.h"
-#include "shell/state.h"
+#include "shell/context.h"
 
 namespace velmo {
 
 void ControlGlobal::on_create() {
   persistent = true;
-  state() = SharedState{};  // the struct's initialisers are the defaults, in the order they are set
+  shared(*this) = SharedState{};  // the struct's initialisers are the defaults, in the order they are set
 }
 
 void ControlGlobal::on_room_start() { game().create("objEfecto", 0, 0); }

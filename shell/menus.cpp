@@ -9,24 +9,24 @@ namespace velmo {
 void WobblingDisplay::advance_wobble() {
   // A limit counts as reached within rounding, and the angle rests on it, so it never drifts past it.
   constexpr double kRounding = 1e-9;
-  if (TituloDirection == "right") {
+  if (TituloDirection == WobbleDirection::Right) {
     TituloAngle -= step_;
     if (TituloAngle <= -limit_ + kRounding) {
       TituloAngle = -limit_;
-      TituloDirection = "left";
+      TituloDirection = WobbleDirection::Left;
     }
   } else {
     TituloAngle += step_;
     if (TituloAngle >= limit_ - kRounding) {
       TituloAngle = limit_;
-      TituloDirection = "right";
+      TituloDirection = WobbleDirection::Right;
     }
   }
 }
 
 void MenuDisplay::on_create() {
   TituloAngle = 0;
-  TituloDirection = "right";
+  TituloDirection = WobbleDirection::Right;
   TituloName = "Dorvil!";
   Titulo2 = "Velmo";
   // The title is a menu context: a play track still running from a piano stops here.

@@ -6,11 +6,14 @@
 
 namespace velmo {
 
+// Which way a wobble turns: `Right` while the angle falls (clockwise), `Left` while it rises.
+enum class WobbleDirection { Right, Left };
+
 // The wobble of titles and labels: a fixed angle step per frame between -limit and +limit.
 class WobblingDisplay : public rt::Instance {
  public:
-  double TituloAngle = 0;                // degrees, positive turns counter-clockwise
-  std::string TituloDirection = "right";  // "right" while the angle falls, "left" while it rises
+  double TituloAngle = 0;  // degrees, positive turns counter-clockwise
+  WobbleDirection TituloDirection = WobbleDirection::Right;
 
   void on_step() override { advance_wobble(); }
 

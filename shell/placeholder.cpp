@@ -13,9 +13,7 @@ void PlaceholderLabel::on_draw() {
 }
 
 rt::Placement placeholder_label(const std::string& text, double x, double y) {
-  return {"objRotuloTemporal", x, y, [text](rt::Instance& i) {
-            if (auto* l = dynamic_cast<PlaceholderLabel*>(&i)) l->text = text;
-          }};
+  return rt::place<PlaceholderLabel>("objRotuloTemporal", x, y, [text](PlaceholderLabel& l) { l.text = text; });
 }
 
 }  // namespace velmo

@@ -5,12 +5,9 @@
 #include "shell/control_global.h"
 #include "shell/menus.h"
 #include "shell/placeholder.h"
+#include "shell/tracks.h"
 
 namespace velmo {
-
-namespace {
-constexpr rt::Colour kSky = rt::make_colour(120, 200, 245);
-}  // namespace
 
 void register_shell_types(rt::Game& game) {
   game.register_type<ControlGlobal>("objControlGlobal");

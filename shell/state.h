@@ -1,5 +1,5 @@
 #pragma once
-// The game's shared state: process-wide globals, one field each, named as the game names them.
+// The game's shared state: its globals, one field each, named as the game names them.
 // A family (sol1..sol113) is an array indexed by the level number; index 0 is unused.
 #include <array>
 #include <string>
@@ -33,8 +33,5 @@ struct SharedState {
   double C0 = 0, A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, G = 0;
   double D1 = 0, E1 = 0, F1 = 0, G1 = 0, A1 = 0, B1 = 0;
 };
-
-// The one shared state of the process.
-SharedState& state();
 
 }  // namespace velmo

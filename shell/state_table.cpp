@@ -65,9 +65,4 @@ bool SharedStateTable::set(const std::string& name, const rt::Value& v) {
   return true;
 }
 
-SharedStateTable& state_table() {
-  static SharedStateTable t(state());
-  return t;
-}
-
 }  // namespace velmo

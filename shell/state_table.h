@@ -37,7 +37,4 @@ class SharedStateTable : public rt::StateTable {
   int defaulted_ = 0;
 };
 
-// The table over the process's one shared state.
-SharedStateTable& state_table();
-
 }  // namespace velmo

@@ -4,7 +4,7 @@ namespace velmo {
 
 void start_track(rt::Game& game, const std::string& track) {
   game.mixer().stop(track);
-  game.mixer().play(track, 100, true);
+  game.mixer().play(track, kSoundPriority, true);
 }
 
 void switch_to_track(rt::Game& game, const std::string& track) {

@@ -1,6 +1,8 @@
 #include "tests/harness.h"
 
-#include "shell/install.h"
+#include "app/install.h"
+#include "shell/context.h"
+#include "tests/pending_names.h"
 
 namespace test {
 
@@ -14,7 +16,13 @@ const rt::AssetManifest& baked_assets() {
 }
 
 Headless::Headless(std::uint64_t seed)
-    : game(rt::Backends{&canvas, &audio, &store, &ads, &baked_assets(), [n = seed]() mutable { return n++; }}) {}
+    : game(rt::Backends{&canvas, &audio, &store, &ads, &baked_assets(), [n = seed]() mutable { return n++; }}) {
+  game.on_name_error([](const rt::NameError& e) {
+    if (!pending_name(e.name)) ADD_FAILURE() << "room " << e.room << ": " << e.name << " " << e.problem;
+  });
+}
+
+bool pending_name(const std::string& name) { return kPendingNames.count(name) > 0; }
 
 void Headless::frames(int n) {
   for (int i = 0; i < n; ++i) game.frame();
@@ -53,5 +61,7 @@ GameFixture::GameFixture(const std::string& room, std::uint64_t seed) : Headless
   velmo::install_game(game);
   game.start(room);
 }
+
+velmo::SharedState& GameFixture::state() const { return velmo::shared(game); }
 
 }  // namespace test

@@ -7,12 +7,15 @@
 #include "runtime/game.h"
 #include "runtime/headless/recording_canvas.h"
 #include "runtime/headless/silent_audio.h"
+#include "shell/state.h"
 
 namespace test {
 
 // The baked manifest of the build, so instances have their real sizes and boxes.
 const rt::AssetManifest& baked_assets();
 
+// Every Headless game reports an unknown name, or a placement of the wrong class, as a test failure that
+// names the room and the name.
 struct Headless {
   rt::RecordingCanvas canvas;
   rt::SilentAudio audio{&baked_assets()};
@@ -34,6 +37,10 @@ struct Headless {
 // The full game, installed and started in its first room (or the named one).
 struct GameFixture : Headless {
   explicit GameFixture(const std::string& room = {}, std::uint64_t seed = 1);
+  velmo::SharedState& state() const;  // this game's own shared state
 };
+
+// Whether a type or room is named by the game but belongs to work still to come (tests/pending_names.h).
+bool pending_name(const std::string& name);
 
 }  // namespace test

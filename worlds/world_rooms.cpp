@@ -18,7 +18,7 @@ rt::RoomDef page(const std::string& name, const std::string& title, std::vector<
 }
 
 // "ATRAS" from page 1 of Fa and Do would open the previous world's page 2, so "MENU" leads back instead.
-rt::Placement to_seleccion() { return {"objBotonVolverMenu", 30, 618, nullptr}; }
+rt::Placement to_seleccion() { return menu_return_button(30, 618); }
 rt::Placement atras() { return back_button(30, 618); }
 rt::Placement seguir() { return forward_button(754, 618, 2); }  // a page's last placement
 }  // namespace

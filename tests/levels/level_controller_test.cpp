@@ -17,7 +17,7 @@ rt::IniDocument save_file(test::GameFixture& f) { return rt::IniDocument::parse(
 TEST(LevelAttempt, TrebleLevelOneAllRightEndsInTheResultsWithTheRecordWritten) {
   test::GameFixture f("Level1");
   vary_notes(f);
-  auto& s = velmo::state();
+  auto& s = f.state();
   EXPECT_EQ(play_level(f, Series::Treble, [](int) { return true; }), 40);
 
   EXPECT_EQ(f.game.room_name(), "roomResultado");
@@ -60,7 +60,7 @@ TEST(LevelAttempt, PassMarkDecidesAndTheRecordIsWrittenEitherWay) {
     SCOPED_TRACE(std::string(c.room) + " with " + std::to_string(c.right));
     test::GameFixture f(c.room);
     vary_notes(f);
-    auto& s = velmo::state();
+    auto& s = f.state();
     s.scoretotal = 100;
     play_level(f, c.series, [&](int k) { return k < c.right; });
     EXPECT_EQ(f.game.room_name(), c.results);
@@ -78,9 +78,9 @@ TEST(LevelAttempt, PassMarkDecidesAndTheRecordIsWrittenEitherWay) {
 
 // The first presentation, then the frames until its window closes (the flag goes back to 0).
 int first_window(test::GameFixture& f, Series s) {
-  if (!run_until(f, [&] { return velmo::state().contador == 1; })) return -1;
+  if (!run_until(f, [&] { return f.state().contador == 1; })) return -1;
   int n = 0;
-  while (shown(s) && n < 1000) {
+  while (shown(f, s) && n < 1000) {
     f.frames(1);
     ++n;
   }
@@ -117,8 +117,8 @@ TEST(LevelAttempt, AnswerWindowAndNoteCountFollowTheLevelTiers) {
     // Nobody answers: every note is missed and the attempt ends at the presentation after the last one.
     const int gap = 2;
     ASSERT_TRUE(run_until(f, [&] { return f.game.room_name() != t.room; }, (t.window + gap) * t.end_count + 100));
-    EXPECT_EQ(velmo::state().contador, t.end_count);
-    EXPECT_EQ(velmo::state().marcador, 0);
+    EXPECT_EQ(f.state().contador, t.end_count);
+    EXPECT_EQ(f.state().marcador, 0);
     EXPECT_EQ(starts(f, "sndIncorrecto"), t.end_count - 1);
   }
 }
@@ -136,7 +136,7 @@ TEST(LevelAttempt, PassMarkAtEveryTierBoundary) {
     for (int points : {c.pass, c.pass - 1}) {
       SCOPED_TRACE(std::string(c.room) + " with " + std::to_string(points));
       test::GameFixture f(c.room);
-      auto& s = velmo::state();
+      auto& s = f.state();
       s.contador = c.tier;
       s.marcador = points;
       ASSERT_TRUE(run_until(f, [&] { return f.game.room_name() != c.room; }, 100));
@@ -158,7 +158,7 @@ TEST(LevelAttempt, CreationClearsTheFlagsOfItsClef) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.room);
     test::GameFixture f("Menu");
-    auto& s = velmo::state();
+    auto& s = f.state();
     for (int i = 0; i < velmo::levels::kFlags; ++i) velmo::levels::flag(s, Flag(i)) = 1;
     f.game.goto_room(c.room);
     f.frames(1);
@@ -181,15 +181,15 @@ TEST(LevelAttempt, AStrangeCurrentLevelPlaysAsTheNearestLevel) {
     SCOPED_TRACE(c.set);
     test::GameFixture f("Level1");
     vary_notes(f);
-    auto& s = velmo::state();
+    auto& s = f.state();
     s.nivel = c.set;
     ASSERT_TRUE(run_until(f, [&] { return s.contador == 1; }));
     f.frames(1);
     auto level_text = f.canvas.texts(std::to_string(c.level));
     EXPECT_TRUE(std::any_of(level_text.begin(), level_text.end(), [](const auto& t) { return t.y == 60; }));
-    EXPECT_EQ(f.canvas.texts(hint_of(*shown(Series::Treble))).size(), c.hints ? 2u : 0u);
+    EXPECT_EQ(f.canvas.texts(hint_of(*shown(f, Series::Treble))).size(), c.hints ? 2u : 0u);
     int open = 1;
-    while (shown(Series::Treble) && open < 1000) {
+    while (shown(f, Series::Treble) && open < 1000) {
       f.frames(1);
       ++open;
     }
@@ -208,7 +208,7 @@ TEST(LevelAttempt, AStrangeCurrentLevelPlaysAsTheNearestLevel) {
 
 TEST(LevelAttempt, TheLevelComesFromTheRoomWhateverWasSetBefore) {
   test::GameFixture f("LevelF57");
-  auto& s = velmo::state();
+  auto& s = f.state();
   EXPECT_EQ(s.nivelF, 57);
   EXPECT_EQ(s.nivel, 1);
   EXPECT_EQ(s.nivelC, 1);
@@ -221,7 +221,7 @@ TEST(LevelAttempt, TheLevelComesFromTheRoomWhateverWasSetBefore) {
 TEST(LevelAttempt, ATapBeforeTheFirstNoteIsWrongAndTheNextWindowIsEmpty) {
   test::GameFixture f("Level1");
   vary_notes(f);
-  auto& s = velmo::state();
+  auto& s = f.state();
   f.frames(30);
   f.tap("objDo");
   EXPECT_EQ(s.correcto, -1);
@@ -231,25 +231,25 @@ TEST(LevelAttempt, ATapBeforeTheFirstNoteIsWrongAndTheNextWindowIsEmpty) {
 
   f.frames(60 - 32);  // the first presentation, one second after the start, finds answering closed
   EXPECT_EQ(s.contador, 0);
-  EXPECT_FALSE(shown(Series::Treble));
+  EXPECT_FALSE(shown(f, Series::Treble));
   f.frames(180);  // its window closes without a sound, since the tap was judged
   EXPECT_EQ(starts(f, "sndIncorrecto"), 1);
   EXPECT_EQ(s.swich, 1);
   f.frames(2);
   EXPECT_EQ(s.contador, 1);
-  EXPECT_TRUE(shown(Series::Treble));
+  EXPECT_TRUE(shown(f, Series::Treble));
   EXPECT_EQ(s.correcto, 0);
 }
 
 TEST(LevelAttempt, ATapInTheGapBetweenWindowsIsWrong) {
   test::GameFixture f("Level7");
   vary_notes(f);
-  auto& s = velmo::state();
+  auto& s = f.state();
   ASSERT_TRUE(run_until(f, [&] { return s.contador == 1; }));
   f.frames(59);
-  ASSERT_TRUE(shown(Series::Treble));
+  ASSERT_TRUE(shown(f, Series::Treble));
   f.frames(1);  // the window has closed: the note was missed
-  ASSERT_FALSE(shown(Series::Treble));
+  ASSERT_FALSE(shown(f, Series::Treble));
   EXPECT_EQ(starts(f, "sndIncorrecto"), 1);
   f.press("objLa");
   f.frames(1);  // the first of the two gap frames
@@ -266,9 +266,9 @@ TEST(LevelAttempt, ATapInTheGapBetweenWindowsIsWrong) {
 TEST(LevelAttempt, AWindowCloseAndATapInTheSameFrame) {
   test::GameFixture f("Level10");
   vary_notes(f);
-  auto& s = velmo::state();
+  auto& s = f.state();
   ASSERT_TRUE(run_until(f, [&] { return s.contador == 1; }));
-  const Flag note = *shown(Series::Treble);
+  const Flag note = *shown(f, Series::Treble);
   f.frames(59);
   f.press(right_button(Series::Treble, note));  // applied in the frame the 60-frame window closes
   f.frames(1);
@@ -286,9 +286,9 @@ TEST(LevelAttempt, AWindowCloseAndATapInTheSameFrame) {
 TEST(LevelAttempt, OnlyTheFirstTapOfANoteIsJudged) {
   test::GameFixture f("Level1");
   vary_notes(f);
-  auto& s = velmo::state();
+  auto& s = f.state();
   ASSERT_TRUE(run_until(f, [&] { return s.contador == 1; }));
-  const Flag note = *shown(Series::Treble);
+  const Flag note = *shown(f, Series::Treble);
   f.tap(right_button(Series::Treble, note));
   f.tap(wrong_button(Series::Treble, note));
   f.tap(right_button(Series::Treble, note));
@@ -296,9 +296,9 @@ TEST(LevelAttempt, OnlyTheFirstTapOfANoteIsJudged) {
   EXPECT_EQ(s.correcto, 1);
   EXPECT_EQ(starts(f, "sndAcierto"), 1);
   EXPECT_EQ(starts(f, "sndIncorrecto"), 0);
-  EXPECT_TRUE(shown(Series::Treble));  // the answered note stays for its whole window
+  EXPECT_TRUE(shown(f, Series::Treble));  // the answered note stays for its whole window
   f.frames(180 - 6);
-  EXPECT_FALSE(shown(Series::Treble));
+  EXPECT_FALSE(shown(f, Series::Treble));
   EXPECT_EQ(starts(f, "sndIncorrecto"), 0);
 }
 
@@ -306,11 +306,11 @@ TEST(LevelAttempt, OnlyTheFirstTapOfANoteIsJudged) {
 TEST(LevelAttempt, ATapOnTheLastPresentationIsNotJudged) {
   test::GameFixture f("Level10");
   vary_notes(f);
-  auto& s = velmo::state();
+  auto& s = f.state();
   s.contador = 39;
   ASSERT_TRUE(run_until(f, [&] { return s.contador == 40; }));
-  f.tap(right_button(Series::Treble, *shown(Series::Treble)));
-  ASSERT_TRUE(run_until(f, [&] { return !shown(Series::Treble); }));
+  f.tap(right_button(Series::Treble, *shown(f, Series::Treble)));
+  ASSERT_TRUE(run_until(f, [&] { return !shown(f, Series::Treble); }));
   f.frames(1);
   for (int name = 0; name < 7; ++name) f.press(button(Series::Treble, name));
   f.frames(1);
@@ -332,7 +332,7 @@ TEST(LevelAttempt, HudShowsLevelPointsCountAndName) {
   for (const auto& r : rooms) {
     SCOPED_TRACE(r.room);
     test::GameFixture f(r.room);
-    auto& s = velmo::state();
+    auto& s = f.state();
     s.Nombre = {"A", "n", "a", "", "", "", "", "", "", ""};
     s.marcador = 7;
     s.contador = 1e20;
@@ -368,7 +368,7 @@ TEST(LevelAttempt, CreationSwitchesToThePlayTrackAndOpensAnswering) {
   test::GameFixture f("LevelC5");
   EXPECT_EQ(f.copies("sndFondo"), 1);
   EXPECT_EQ(f.copies("sndIntro"), 0);
-  EXPECT_EQ(velmo::state().swich, 1);
+  EXPECT_EQ(f.state().swich, 1);
   for (const char* slot : {"objEstrellabloc", "objEstrellabloc2", "objEstrellabloc3"}) EXPECT_EQ(f.game.count(slot), 1);
   EXPECT_EQ(f.nth("objEstrellabloc2")->x, 830);
   EXPECT_EQ(f.nth("objEstrellabloc2")->y, 15);

@@ -13,7 +13,7 @@
 namespace levels_test {
 
 using velmo::levels::Flag;
-using velmo::levels::Series;
+using velmo::Series;
 
 // The note name of each flag, as a musician reads it on any of the three staves.
 inline int name_of(Flag f) {
@@ -49,10 +49,10 @@ inline const char* wrong_button(Series s, Flag f) { return button(s, (name_of(f)
 inline Flag unused_flag(Series s) { return s == Series::Treble ? Flag::B1 : s == Series::Bass ? Flag::D1 : Flag::C; }
 
 // The note the staff of series `s` shows now, if any.
-inline std::optional<Flag> shown(Series s) {
+inline std::optional<Flag> shown(const test::GameFixture& f, Series s) {
   for (int i = 0; i < velmo::levels::kFlags; ++i) {
-    Flag f = Flag(i);
-    if (f != unused_flag(s) && velmo::levels::flag(velmo::state(), f) == 1) return f;
+    Flag flag = Flag(i);
+    if (flag != unused_flag(s) && velmo::levels::flag(f.state(), flag) == 1) return flag;
   }
   return std::nullopt;
 }
@@ -82,8 +82,8 @@ inline int play_level(test::GameFixture& f, Series s, const std::function<bool(i
   const std::string room = f.game.room_name();
   int answered = 0;
   for (int i = 0; i < max && f.game.room_name() == room; ++i) {
-    auto& st = velmo::state();
-    std::optional<Flag> note = shown(s);
+    auto& st = f.state();
+    std::optional<Flag> note = shown(f, s);
     if (note && st.swich == 1 && st.correcto == 0) {
       f.tap(right(answered) ? right_button(s, *note) : wrong_button(s, *note));
       ++answered;

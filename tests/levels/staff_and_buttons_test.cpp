@@ -54,9 +54,9 @@ struct Bench {
   }
   static std::string clef_type(const std::string& room) { return clef(series_of(room)).controller; }
   void show(Flag note) {
-    velmo::levels::clear(velmo::state(), velmo::levels::kAllFlags);
-    velmo::levels::flag(velmo::state(), note) = 1;
-    velmo::state().correcto = 0;
+    velmo::levels::clear(f.state(), velmo::levels::kAllFlags);
+    velmo::levels::flag(f.state(), note) = 1;
+    f.state().correcto = 0;
   }
 };
 
@@ -87,10 +87,10 @@ TEST(Staff, EveryPresentedNoteShowsOnceAndIsRightOnExactlyOneButton) {
       // Right on the button of its name only.
       int right = 0;
       for (int name = 0; name < 7; ++name) {
-        velmo::state().swich = 1;
-        velmo::state().correcto = 0;
+        b.f.state().swich = 1;
+        b.f.state().correcto = 0;
         b.f.tap(button(c.series, name));
-        const bool is_right = velmo::state().correcto == 1;
+        const bool is_right = b.f.state().correcto == 1;
         EXPECT_EQ(is_right, name == name_of(note)) << button(c.series, name);
         right += is_right;
       }
@@ -151,12 +151,12 @@ TEST(Staff, HintsShowUpToLevelTenOfTheClefsOwnLevel) {
     SCOPED_TRACE(c.room);
     test::GameFixture f(c.room);
     vary_notes(f);
-    auto& s = velmo::state();
+    auto& s = f.state();
     for (double* other : {&s.nivel, &s.nivelF, &s.nivelC})
-      if (other != &(s.*clef(c.series).level)) *other = c.other_level;
+      if (other != &(s.*velmo::series(c.series).level)) *other = c.other_level;
     ASSERT_TRUE(run_until(f, [&] { return s.contador == 1; }));
     f.frames(1);
-    const char* hint = hint_of(*shown(c.series));
+    const char* hint = hint_of(*shown(f, c.series));
     auto calls = f.canvas.texts(hint);
     if (!c.hints) {
       EXPECT_TRUE(calls.empty());
@@ -199,14 +199,14 @@ TEST(Staff, GlyphPileGrowsWhileTheNoteStandsAndGoesAfterAnEighth) {
   b.f.frames(30);
   EXPECT_EQ(g.count("objNota"), 30);
   EXPECT_EQ(b.f.canvas.sprites("sprNota").size(), 1u);  // drawn as the one glyph it looks like
-  velmo::state().correcto = 1;
+  b.f.state().correcto = 1;
   b.f.frames(1);
   EXPECT_EQ(b.f.canvas.sprites("sprNota")[0].frame, 1);
-  velmo::state().correcto = -1;
+  b.f.state().correcto = -1;
   b.f.frames(1);
   EXPECT_EQ(b.f.canvas.sprites("sprNota")[0].frame, 2);
 
-  velmo::levels::clear(velmo::state(), velmo::levels::kAllFlags);  // the window closes
+  velmo::levels::clear(b.f.state(), velmo::levels::kAllFlags);  // the window closes
   b.f.frames(7);
   EXPECT_EQ(g.count("objNota"), 32);
   EXPECT_TRUE(b.f.canvas.texts("Mi").empty());  // the hint goes at once, the glyph stays
@@ -220,7 +220,7 @@ TEST(Staff, RemovalTakesEveryGlyphOfTheClefButTheNewNoteReturnsAtOnce) {
   auto& g = b.f.game;
   b.show(Flag::E);
   b.f.frames(10);
-  velmo::levels::clear(velmo::state(), velmo::levels::kAllFlags);
+  velmo::levels::clear(b.f.state(), velmo::levels::kAllFlags);
   b.f.frames(2);
   b.show(Flag::A1);  // a ledger note
   b.f.frames(5);
@@ -236,31 +236,31 @@ TEST(Staff, RemovalTakesEveryGlyphOfTheClefButTheNewNoteReturnsAtOnce) {
 TEST(Staff, TheSameNoteAgainStaysThroughTheGap) {
   test::GameFixture f("Level7");
   f.game.random() = rt::Random([] { return std::uint64_t(5); });
-  auto& s = velmo::state();
+  auto& s = f.state();
   ASSERT_TRUE(run_until(f, [&] { return s.contador == 1; }));
-  const Flag note = *shown(Series::Treble);
+  const Flag note = *shown(f, Series::Treble);
   const char* glyph = note == Flag::C0 || note == Flag::A1 ? "objNota2" : "objNota";
   f.frames(60);  // the window closes
-  ASSERT_FALSE(shown(Series::Treble));
+  ASSERT_FALSE(shown(f, Series::Treble));
   for (int gap = 0; gap < 2; ++gap) {
     EXPECT_EQ(f.game.count(glyph), 60);
     EXPECT_TRUE(f.canvas.texts(hint_of(note)).empty());
     if (gap == 0) f.frames(1);
   }
   f.frames(1);
-  EXPECT_EQ(shown(Series::Treble), note);
+  EXPECT_EQ(shown(f, Series::Treble), note);
   EXPECT_EQ(f.game.count(glyph), 61);
   EXPECT_EQ(f.canvas.texts(hint_of(note)).size(), 2u);
 }
 
 TEST(NoteButtons, PressSquashesTheImageButNotTheLabel) {
   Bench b("LevelC3");
-  velmo::state().swich = 0;
+  b.f.state().swich = 0;
   b.f.press("objSol");
   b.f.frames(1);
   rt::Instance* sol = b.f.nth("objSol");
   EXPECT_EQ(sol->image_yscale, 0.8);
-  EXPECT_EQ(velmo::state().correcto, 0);  // answering closed: nothing judged
+  EXPECT_EQ(b.f.state().correcto, 0);  // answering closed: nothing judged
   EXPECT_EQ(starts(b.f, "sndIncorrecto"), 0);
   auto label = b.f.canvas.texts("SOL");
   ASSERT_EQ(label.size(), 1u);
@@ -311,20 +311,20 @@ TEST(NoteButtons, ALeftoverFlagFromAnotherClefIsNeverRight) {
     SCOPED_TRACE(std::string(c.from) + " to " + c.to);
     test::GameFixture f(c.from);
     vary_notes(f);
-    auto& s = velmo::state();
+    auto& s = f.state();
     ASSERT_TRUE(run_until(f, [&] { return velmo::levels::flag(s, c.flag) == 1; }, 20000));
     f.game.goto_room(c.to);  // left mid-note, as through the level menu button
     f.frames(1);
     ASSERT_EQ(velmo::levels::flag(s, c.flag), 1);
     ASSERT_TRUE(run_until(f, [&] {
-      auto note = shown(c.to_series);
+      auto note = shown(f, c.to_series);
       return s.swich == 1 && note && name_of(*note) != name_of(c.flag);
     }));
     f.tap(c.button);
     EXPECT_EQ(s.correcto, -1);
     EXPECT_EQ(s.marcador, 0);
     // The new clef never clears it, at a window close either.
-    ASSERT_TRUE(run_until(f, [&] { return !shown(c.to_series); }));
+    ASSERT_TRUE(run_until(f, [&] { return !shown(f, c.to_series); }));
     EXPECT_EQ(velmo::levels::flag(s, c.flag), 1);
   }
 }

@@ -30,7 +30,7 @@ TEST(StarSlots, LightOnceEachAtTheThresholdsOfTheLevelsTier) {
   for (const Thresholds& c : cases) {
     SCOPED_TRACE(c.room);
     test::GameFixture f(c.room);
-    auto& s = velmo::state();
+    auto& s = f.state();
     int lit = 0;
     for (int points = 0; points <= c.at[2] + 2; ++points) {
       s.marcador = points;
@@ -54,7 +54,7 @@ TEST(StarSlots, LightOnceEachAtTheThresholdsOfTheLevelsTier) {
 TEST(StarSlots, ASlotCreatedByAnotherControllerUsesTheLessonTier) {
   test::GameFixture f("Level81");
   f.game.create("objEstrellabloc", 0, 0);  // as a rhythm lesson does
-  velmo::state().marcador = 35;
+  f.state().marcador = 35;
   f.frames(1);
   EXPECT_EQ(f.game.count("objEstrellaMundos"), 1);
 }
@@ -62,9 +62,9 @@ TEST(StarSlots, ASlotCreatedByAnotherControllerUsesTheLessonTier) {
 TEST(Stars, PointStarRisesAQuarterSecondThenGoes) {
   test::GameFixture f("Level1");
   vary_notes(f);
-  auto& s = velmo::state();
+  auto& s = f.state();
   ASSERT_TRUE(run_until(f, [&] { return s.contador == 1; }));
-  f.press(right_button(Series::Treble, *shown(Series::Treble)));
+  f.press(right_button(Series::Treble, *shown(f, Series::Treble)));
   f.frames(1);
   rt::Instance* star = f.nth("objEstrella");
   ASSERT_TRUE(star);

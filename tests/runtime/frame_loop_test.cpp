@@ -178,6 +178,48 @@ TEST_F(Engine, CreationCodeRunsRightAfterTheInstancesOwnCreation) {
   EXPECT_EQ(static_cast<WithId*>(game->instances("btn")[1])->ID, 0);
 }
 
+// A name nobody registered, or an instance of another class than its creation code expects, is an error of
+// the room it happens in, never a silent skip.
+TEST_F(Engine, UnknownNamesAndWrongClassesAreReportedWithTheirRoom) {
+  struct Button : Logger {
+    int ID = 0;
+  };
+  struct Other : Logger {};
+  std::vector<std::string> errors;
+  game->on_name_error([&](const rt::NameError& e) { errors.push_back(e.room + " " + e.name + " " + e.problem); });
+  type<Button>("btn");
+  type<Other>("other");
+  struct Asker : Logger {
+    void on_step() override {
+      game().create("ghost", 0, 0);
+      game().change_type(*this, "phantom");
+      game().goto_room("nowhere");
+    }
+  };
+  type<Asker>("asker");
+  int set = 0;
+  room("first", {{"typo", 0, 0, nullptr},
+                 rt::place<Button>("btn", 0, 0, [&](Button& b) { b.ID = ++set; }),
+                 rt::place<Button>("other", 0, 0, [&](Button& b) { b.ID = ++set; }),
+                 {"asker", 0, 0, nullptr}});
+  game->start();
+  EXPECT_EQ(set, 1) << "the right class gets its code once, the wrong one none";
+  EXPECT_EQ(static_cast<Button*>(game->first("btn"))->ID, 1);
+  EXPECT_EQ(game->count("other"), 1) << "the wrongly placed instance still stands";
+  EXPECT_EQ(game->create_as<Button>("other", 0, 0), nullptr);
+  frames(1);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "first typo is no registered type",
+                        "first other is not the class its placement expects",
+                        "first other is not the class its creator expects",
+                        "first ghost is no registered type",
+                        "first phantom is no registered type",
+                        "first nowhere is no room",
+                    }));
+  EXPECT_EQ(game->room_name(), "first");
+  EXPECT_EQ(game->count("asker"), 1) << "a failed type change leaves the instance as it was";
+}
+
 TEST_F(Engine, PersistentInstancesSurviveAndAreNeverCreatedTwice) {
   struct Keeper : Logger {
     void on_create() override {

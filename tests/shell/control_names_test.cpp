@@ -24,10 +24,10 @@ TEST(ControlNames, GetAndSetGlobalsByName) {
       {"set swich 1", R"({"ok": true, "swich": 1})"},
   };
   for (const Row& r : rows) EXPECT_EQ(c.handle(r.command), r.answer) << r.command;
-  EXPECT_EQ(velmo::state().Fa[12], 30);
-  EXPECT_EQ(velmo::state().sol[113], 200);
-  EXPECT_EQ(velmo::state().Nombre[2], "z");
-  EXPECT_EQ(velmo::state().swich, 1);
+  EXPECT_EQ(f.state().Fa[12], 30);
+  EXPECT_EQ(f.state().sol[113], 200);
+  EXPECT_EQ(f.state().Nombre[2], "z");
+  EXPECT_EQ(f.state().swich, 1);
 }
 
 TEST(ControlNames, RefusesWhatTheStateCannotHold) {
@@ -35,8 +35,8 @@ TEST(ControlNames, RefusesWhatTheStateCannotHold) {
   rt::Control c(f.game);
   for (const char* command : {"get fa12", "set sol0 3", "set Nombre \"Luz\"", "set marcador [\"1\"]"})
     EXPECT_NE(c.handle(command).find("error"), std::string::npos) << command;
-  EXPECT_EQ(velmo::state().marcador, 0);
-  EXPECT_EQ(velmo::state().Nombre[0], "");
+  EXPECT_EQ(f.state().marcador, 0);
+  EXPECT_EQ(f.state().Nombre[0], "");
 }
 
 }  // namespace

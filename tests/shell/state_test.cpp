@@ -3,21 +3,28 @@
 
 #include <set>
 
-#include "shell/state.h"
-#include "shell/state_table.h"
+#include "shell/context.h"
 #include "tests/harness.h"
 
 namespace {
 
-using velmo::state;
 using Names = std::vector<std::string>;
 
-TEST(SharedState, StartGivesTheDefaults) {
-  state().scoretotal = 99;  // left over by an earlier run in this process
-  state().Fa[12] = 40;
-  state().Nombre[3] = "x";
+TEST(SharedState, StartGivesTheDefaultsAndTwoGamesShareNothing) {
+  test::GameFixture earlier;
+  earlier.state().scoretotal = 99;
+  earlier.state().Fa[12] = 40;
+  earlier.state().Nombre[3] = "x";
   test::GameFixture f;
-  const velmo::SharedState& s = state();
+  earlier.frames(3);
+  f.frames(3);
+  EXPECT_EQ(earlier.state().scoretotal, 99) << "the second game's defaults are its own";
+  EXPECT_EQ(earlier.state().Nombre[3], "x");
+  ASSERT_TRUE(f.game.state()->set("marcador", 12.0));
+  EXPECT_EQ(earlier.state().marcador, 0);
+  EXPECT_EQ(std::get<double>(*earlier.game.state()->get("marcador")), 0);
+  f.state().marcador = 0;
+  const velmo::SharedState& s = f.state();
   EXPECT_EQ(s.cara, 1);
   EXPECT_EQ(s.accesorio, 1);
   EXPECT_EQ(s.control, 0);
@@ -34,9 +41,9 @@ TEST(SharedState, StartGivesTheDefaults) {
 
 TEST(SharedState, EveryDefaultedGlobalHoldsItsDefaultByName) {
   test::GameFixture f;
+  const velmo::SharedStateTable& t = velmo::context(f.game).table;
   const std::set<std::string> ones = {"cara", "ojos", "nariz", "boca", "pelo", "accesorio", "orejas",
                                       "alteracion", "ganar", "nivel", "nivelF", "nivelC", "nivelR"};
-  const velmo::SharedStateTable& t = velmo::state_table();
   for (int i = 0; i < t.defaulted_count(); ++i) {
     const std::string& name = t.names()[i];
     if (name == "Nombre") continue;
@@ -45,7 +52,8 @@ TEST(SharedState, EveryDefaultedGlobalHoldsItsDefaultByName) {
 }
 
 TEST(SharedState, TableNamesEveryGlobalOnce) {
-  const velmo::SharedStateTable& t = velmo::state_table();
+  velmo::GameContext context;
+  const velmo::SharedStateTable& t = context.table;
   EXPECT_EQ(t.defaulted_count(), 372);
   EXPECT_EQ(t.names().size(), 372u + 15u);
   EXPECT_EQ(std::set<std::string>(t.names().begin(), t.names().end()).size(), t.names().size());
@@ -56,7 +64,8 @@ TEST(SharedState, TableNamesEveryGlobalOnce) {
 }
 
 TEST(SharedState, TableListsTheGlobalsInTheOrderTheyAreSet) {
-  const Names& n = velmo::state_table().names();
+  velmo::GameContext context;
+  const Names& n = context.table.names();
   const Names singles = {"cara",     "ojos",    "nariz",  "boca",   "pelo",       "accesorio", "orejas",
                          "control",  "Nombre",  "clavesol", "clavefa", "clavedo", "alteracion", "ganar",
                          "nivel",    "nivelF",  "nivelC", "scoretotal", "marcador"};
@@ -74,28 +83,28 @@ TEST(SharedState, TableListsTheGlobalsInTheOrderTheyAreSet) {
 
 TEST(SharedState, ReturnToTheTitleKeepsTheStateAndTheOneOwner) {
   test::GameFixture f("Seleccion");
-  state().scoretotal = 50;
-  state().sol[7] = 33;
+  f.state().scoretotal = 50;
+  f.state().sol[7] = 33;
   f.tap("objBotonReversa");  // "INICIO"
   ASSERT_EQ(f.game.room_name(), "Menu");
   EXPECT_EQ(f.game.count("objControlGlobal"), 1);
-  EXPECT_EQ(state().scoretotal, 50);
-  EXPECT_EQ(state().sol[7], 33);
+  EXPECT_EQ(f.state().scoretotal, 50);
+  EXPECT_EQ(f.state().sol[7], 33);
 }
 
 TEST(StateTable, ReadsAndSetsThroughTheGame) {
   test::GameFixture f;
   rt::StateTable& t = *f.game.state();
   ASSERT_TRUE(t.set("Fa12", 55.0));
-  EXPECT_EQ(state().Fa[12], 55);
+  EXPECT_EQ(f.state().Fa[12], 55);
   EXPECT_EQ(std::get<double>(*t.get("Fa12")), 55);
-  EXPECT_EQ(state().sol[12], 0) << "the bass family is its own";
+  EXPECT_EQ(f.state().sol[12], 0) << "the bass family is its own";
   ASSERT_TRUE(t.set("do113", 7.0));
-  EXPECT_EQ(state().do_[113], 7);
+  EXPECT_EQ(f.state().do_[113], 7);
   ASSERT_TRUE(t.set("B1", 1.0));
-  EXPECT_EQ(state().B1, 1);
+  EXPECT_EQ(f.state().B1, 1);
   ASSERT_TRUE(t.set("accesorio", 4.0));
-  EXPECT_EQ(state().accesorio, 4);
+  EXPECT_EQ(f.state().accesorio, 4);
 }
 
 TEST(StateTable, NombreIsAListOfTenSlots) {
@@ -104,10 +113,10 @@ TEST(StateTable, NombreIsAListOfTenSlots) {
   ASSERT_TRUE(t.set("Nombre", Names{"A", "n", "a"}));
   EXPECT_EQ(std::get<Names>(*t.get("Nombre")), (Names{"A", "n", "a", "", "", "", "", "", "", ""}));
   ASSERT_TRUE(t.set("Nombre", Names(10, "z")));
-  EXPECT_EQ(state().Nombre[9], "z");
+  EXPECT_EQ(f.state().Nombre[9], "z");
   EXPECT_FALSE(t.set("Nombre", Names(11, "q")));
   EXPECT_FALSE(t.set("Nombre", std::string("Ana")));
-  EXPECT_EQ(state().Nombre[0], "z") << "a refused set changes nothing";
+  EXPECT_EQ(f.state().Nombre[0], "z") << "a refused set changes nothing";
 }
 
 TEST(StateTable, RefusesUnknownNamesAndWrongKinds) {
@@ -117,8 +126,8 @@ TEST(StateTable, RefusesUnknownNamesAndWrongKinds) {
   EXPECT_FALSE(t.set("marcadores", 3.0));
   EXPECT_FALSE(t.set("marcador", std::string("3")));
   EXPECT_FALSE(t.set("sol4", Names{"3"}));
-  EXPECT_EQ(state().marcador, 0);
-  EXPECT_EQ(state().sol[4], 0);
+  EXPECT_EQ(f.state().marcador, 0);
+  EXPECT_EQ(f.state().sol[4], 0);
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
-#include "shell/install.h"
+#include "app/install.h"
 
 #include "levels/level_rooms.h"
 #include "piano/piano_rooms.h"
 #include "profile/profile_rooms.h"
 #include "results/results_rooms.h"
 #include "rhythm/lesson_rooms.h"
+#include "shell/context.h"
 #include "shell/shell_rooms.h"
-#include "shell/state.h"
-#include "shell/state_table.h"
 #include "worlds/world_rooms.h"
 
 namespace velmo {
@@ -29,7 +28,6 @@ void append(std::vector<rt::RoomDef>& order, std::vector<rt::RoomDef> rooms) {
 }
 
 std::vector<rt::RoomDef> room_order() {
-  using levels::Series;
   std::vector<rt::RoomDef> order;
   order.push_back(menu_room());
   append(order, profile::profile_rooms());
@@ -38,7 +36,7 @@ std::vector<rt::RoomDef> room_order() {
   // The rooms reached only by name stand after MundoRitmica, before the levels: the pianos must be last.
   append(order, rhythm::lesson_rooms());
   append(order, results::results_rooms());
-  for (Series s : {Series::Treble, Series::Bass, Series::Alto})
+  for (Series s : kClefSeries)
     for (int n = 1; n <= kLevels; ++n) order.push_back(levels::make_level_room(s, n));
   append(order, piano::piano_rooms());
   return order;
@@ -47,12 +45,12 @@ std::vector<rt::RoomDef> room_order() {
 }  // namespace
 
 void install_game(rt::Game& game) {
+  game.set_context(std::make_unique<GameContext>());
   register_all_types(game);
   for (rt::RoomDef& r : room_order()) {
     add_run_objects(r);
     game.add_room(std::move(r));
   }
-  game.set_state(&state_table());
 }
 
 }  // namespace velmo

@@ -1,0 +1,43 @@
+#pragma once
+// The four level series: treble, bass and alto note reading, and the rhythm lessons. Everything in which
+// they differ outside the staff lives in this one table.
+#include <array>
+#include <string>
+
+#include "shell/state.h"
+
+namespace velmo {
+
+enum class Series { Treble, Bass, Alto, Rhythm };
+
+struct SeriesRow {
+  Series series;
+  int levels;                   // 113 levels, or 11 lessons
+  double SharedState::* level;  // the current level of the series
+  const char* level_key;        // its key in the level-end record
+  double* (*scores)(SharedState&);  // the level scores, indexed by level number (0 unused)
+  const char* score_name;       // the scores' global names: score_name followed by N
+  const char* room_prefix;      // level room N is the prefix followed by N
+  const char* results_room;
+  const char* results_object;
+  std::array<const char*, 2> world_pages;  // first page, second page (null when there is one)
+  const char* save_section;     // where the series save writes the level scores
+  const char* save_prefix;      // their keys: save_prefix followed by N ("fa12" holds Fa12)
+  const char* level_list_button;     // "Niveles" on the results screen
+  const char* results_menu_button;   // "MENU" on the results screen
+  const char* next_or_retry_button;  // "Proximo" / "Repetir"
+  const char* level_menu_button;     // "Menu" in a level (null where the series has none of its own)
+};
+
+const SeriesRow& series(Series s);
+const std::array<SeriesRow, 4>& all_series();
+constexpr std::array<Series, 3> kClefSeries{Series::Treble, Series::Bass, Series::Alto};
+
+// Level score N of the series.
+double& score(SharedState& s, Series series, int n);
+// "Level12", "LevelF12", "LevelC12", "Ritmica3".
+std::string level_room_name(Series s, int level);
+// The level number of a room of the series ("LevelF12" -> 12), or 0 when the room is not one of them.
+int level_of_room(Series s, const std::string& room);
+
+}  // namespace velmo
