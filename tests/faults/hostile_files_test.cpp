@@ -76,6 +76,8 @@ struct Hostile {
   const char* stderr_says;  // a part of the one line the game prints, or "" for none
 };
 
+void PrintTo(const Hostile& h, std::ostream* os) { *os << h.name; }
+
 void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 const Hostile kHostile[] = {

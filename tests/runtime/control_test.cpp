@@ -247,13 +247,10 @@ TEST_F(ControlTest, HugeRequestsAnswerAnErrorAndRunNothing) {
   EXPECT_EQ(ask(long_line.substr(0, rt::Control::kMaxLineBytes)), R"({"frame": 1, "room": "First"})");
 }
 
-// Lines as the program reads them from its standard input.
-TEST(LineReader, AnOverlongLineIsCutForItsErrorAndTheNextLineReadsWhole) {
+// Lines as the program reads them from its standard input, fed through a pipe.
+std::vector<std::string> lines_read_from(const std::string& input) {
   int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  const std::size_t max = rt::Control::kMaxLineBytes;
-  const std::string input = std::string(3 * max, 'x') + "\nroom\r\n" + std::string(max, 'y') + "\n" +
-                            std::string(max + 5, 'z') + "\nlast";
+  if (::pipe(fds) != 0) return {"no pipe"};
   std::thread writer([&] {
     for (std::size_t sent = 0; sent < input.size();) {
       ssize_t n = ::write(fds[1], input.data() + sent, input.size() - sent);
@@ -268,30 +265,22 @@ TEST(LineReader, AnOverlongLineIsCutForItsErrorAndTheNextLineReadsWhole) {
   while (reader.next(line, 5000) == rt::LineReader::Line) lines.push_back(line);
   writer.join();
   ::close(fds[0]);
+  return lines;
+}
+
+TEST(LineReader, AnOverlongLineIsCutForItsErrorAndTheNextLineReadsWhole) {
+  const std::size_t max = rt::Control::kMaxLineBytes;
+  const std::string input = std::string(3 * max, 'x') + "\nroom\r\n" + std::string(max, 'y') + "\n" +
+                            std::string(max + 5, 'z') + "\nlast";
   const std::vector<std::string> expected = {std::string(max + 1, 'x'), "room\r", std::string(max, 'y'),
                                              std::string(max + 1, 'z'), "last"};
-  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(lines_read_from(input), expected);
 }
 
 TEST(LineReader, AnOverlongLastLineWithoutNewlineEndsTheInput) {
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  std::thread writer([&] {
-    const std::string input = "room\n" + std::string(rt::Control::kMaxLineBytes + 10, 'x');
-    for (std::size_t sent = 0; sent < input.size();) {
-      ssize_t n = ::write(fds[1], input.data() + sent, input.size() - sent);
-      if (n <= 0) break;
-      sent += std::size_t(n);
-    }
-    ::close(fds[1]);
-  });
-  rt::LineReader reader(fds[0]);
-  std::string line;
-  std::vector<std::string> lines;
-  while (reader.next(line, 5000) == rt::LineReader::Line) lines.push_back(line.substr(0, 8));
-  writer.join();
-  ::close(fds[0]);
-  EXPECT_EQ(lines, (std::vector<std::string>{"room", "xxxxxxxx"}));
+  const std::size_t max = rt::Control::kMaxLineBytes;
+  const std::vector<std::string> expected = {"room", std::string(max + 1, 'x')};
+  EXPECT_EQ(lines_read_from("room\n" + std::string(max + 10, 'x')), expected);
 }
 
 TEST(Json, StringsAreEscapedAndStayUtf8) {
