@@ -1,7 +1,6 @@
 #include "levels/level_controller.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "levels/layout.h"
@@ -9,6 +8,7 @@
 #include "levels/stars.h"
 #include "runtime/game.h"
 #include "shell/context.h"
+#include "shell/draw.h"
 #include "shell/overlay.h"
 #include "shell/save_file.h"
 #include "shell/tracks.h"
@@ -22,13 +22,6 @@ constexpr int kGapFrames = 2;  // from a window close to the next presentation
 
 // The clef stands on the card at the left of the staff, on its reference line.
 constexpr double kClefX = 34;
-
-// Rounded, in plain digits however large: a counter set from outside must not show as garbage.
-std::string whole(double v) {
-  char digits[320];  // the largest double has 309 digits
-  std::snprintf(digits, sizeof digits, "%.0f", std::round(v) + 0.0);  // + 0.0 makes -0 read 0
-  return digits;
-}
 
 }  // namespace
 
@@ -129,7 +122,7 @@ void LevelController::draw_hud() {
     c.set_colour(rt::kBlack);
     c.text(550, r.y, r.label);
     c.set_colour(kGreen);
-    c.text(720, r.y, whole(r.value));
+    c.text(720, r.y, whole_number(r.value));
   }
   c.set_colour(rt::kBlack);
   for (int i = 0; i < int(s.Nombre.size()); ++i)

@@ -1,5 +1,5 @@
 #pragma once
-// The results rooms of the four level series. For now they are stand-ins with a way back.
+// The results rooms of the four level series, each with the results object of its own series.
 #include <vector>
 
 #include "runtime/game.h"

@@ -2,6 +2,7 @@
 
 #include "shell/context.h"
 #include "shell/draw.h"
+#include "shell/save_file.h"
 #include "shell/tracks.h"
 
 namespace velmo {
@@ -78,7 +79,9 @@ void LoadButton::on_create() { set_sprite("sprBotonCargar"); }
 
 void LoadButton::on_press() {
   play_click(game());
+  save::load_player(game());
   game().goto_room("Seleccion");
+  save::load_level_scores(game());
 }
 
 void LoadButton::on_draw() {

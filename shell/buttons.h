@@ -56,8 +56,7 @@ class ClefDrawing : public rt::Instance {
   std::string sprite_;
 };
 
-// objCargar: "CARGAR" on the title screen. The load of the saved player comes with the save file; for
-// now it leads straight to the mode choice.
+// objCargar: "CARGAR" on the title screen: loads the saved player and goes to the mode choice.
 class LoadButton : public rt::Instance {
  public:
   void on_create() override;

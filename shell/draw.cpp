@@ -1,5 +1,8 @@
 #include "shell/draw.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace velmo {
 
 void shadowed_text(rt::Canvas& c, double x, double y, const std::string& s, double left, double up, double angle) {
@@ -15,6 +18,12 @@ void button_caption(rt::Canvas& c, double x, double y, const std::string& s, con
   c.set_halign(rt::HAlign::Left);
   c.set_valign(rt::VAlign::Top);
   c.text(x, y, s);
+}
+
+std::string whole_number(double v) {
+  char digits[320];                                                     // the largest double has 309 digits
+  std::snprintf(digits, sizeof digits, "%.0f", std::round(v) + 0.0);  // + 0.0 makes -0 read 0
+  return digits;
 }
 
 }  // namespace velmo

@@ -14,4 +14,8 @@ void shadowed_text(rt::Canvas& c, double x, double y, const std::string& s, doub
 // A caption in `font`, black, aligned left and top: the way every button writes its label.
 void button_caption(rt::Canvas& c, double x, double y, const std::string& s, const std::string& font = "fontBotones");
 
+// A value as a whole number: rounded, in plain digits however large, so a counter set from outside
+// never shows as garbage.
+std::string whole_number(double v);
+
 }  // namespace velmo

@@ -1,8 +1,76 @@
 #include "shell/save_file.h"
 
+#include <cmath>
+#include <iostream>
+#include <string>
+#include <vector>
+
 #include "shell/context.h"
 
 namespace velmo::save {
+
+namespace {
+
+constexpr int kNameSlots = 10;
+
+struct AvatarKey {
+  const char* key;
+  const char* global;
+};
+// In the order the avatar maker writes them and the load reads them.
+constexpr AvatarKey kAvatarKeys[] = {{"cara", "cara"}, {"ojos", "ojos"},   {"orejas", "orejas"}, {"boca", "boca"},
+                                     {"nariz", "nariz"}, {"pelo", "pelo"}, {"acc", "accesorio"}};
+constexpr int kParts = 5;
+
+// The load passes, in the order they run.
+constexpr Series kLoadPasses[] = {Series::Treble, Series::Alto, Series::Bass, Series::Rhythm};
+
+std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
+
+// A stored slot is taken only as the game writes one: "" or one letter or digit. Anything else in an
+// edited or damaged file keeps the slot in memory, so the name row keeps its ten places.
+bool is_name_slot(const std::string& s) {
+  if (s.empty()) return true;
+  const unsigned char c = s[0];
+  return s.size() == 1 && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+}
+
+// The same for a part choice: the avatar has five pictures of each part.
+bool is_part(double v) { return v >= 1 && v <= kParts && v == std::floor(v); }
+
+void read_name(const rt::IniFile& file, SharedStateTable& table) {
+  auto name = std::get<std::vector<std::string>>(*table.get("Nombre"));
+  for (int i = 0; i < kNameSlots; ++i) {
+    std::string slot = file.read_string(kPlayer, numbered("nombre", i), name[i]);
+    if (is_name_slot(slot)) name[i] = slot;
+  }
+  table.set("Nombre", name);
+}
+
+void read_avatar(const rt::IniFile& file, SharedStateTable& table) {
+  for (const AvatarKey& k : kAvatarKeys) {
+    double& part = *table.real(k.global);
+    const double stored = file.read_real(kAvatar, k.key, part);
+    if (is_part(stored)) part = stored;
+  }
+}
+
+void read_series(rt::FileStore& store, SharedStateTable& table, const SeriesRow& s) {
+  rt::IniFile file(store, kFile);
+  for (int n = 1; n <= s.levels; ++n) {
+    double& score = *table.real(numbered(s.score_name, n));
+    score = file.read_real(s.save_section, numbered(s.save_prefix, n), score);
+  }
+  file.close();
+}
+
+}  // namespace
+
+bool close_or_warn(rt::IniFile& file) {
+  if (file.close()) return true;
+  std::cerr << "velmo: could not write " << kFile << "; the scores stay in memory\n";
+  return false;
+}
 
 void write_level_end(rt::Game& game, Series s, int level) {
   const SharedState& st = shared(game);
@@ -10,7 +78,31 @@ void write_level_end(rt::Game& game, Series s, int level) {
   file.write_real(kPlayer, series(s).level_key, level);
   file.write_real(kPlayer, "Score", st.scoretotal);
   file.write_real(kPlayer, "marcador", st.marcador);
+  close_or_warn(file);
+}
+
+void save_series(rt::Game& game, Series which) {
+  const SeriesRow& s = series(which);
+  const SharedStateTable& table = context(game).table;
+  rt::IniFile file(game.store(), kFile);
+  for (int n = 1; n <= s.levels; ++n)
+    file.write_real(s.save_section, numbered(s.save_prefix, n), *table.real(numbered(s.score_name, n)));
+  close_or_warn(file);
+}
+
+void load_player(rt::Game& game) {
+  if (!game.store().exists(kFile)) return;
+  SharedStateTable& table = context(game).table;
+  rt::IniFile file(game.store(), kFile);
+  read_name(file, table);
+  read_avatar(file, table);
+  double& total = *table.real("scoretotal");
+  total = file.read_real(kPlayer, "Score", total);
   file.close();
+}
+
+void load_level_scores(rt::Game& game) {
+  for (Series pass : kLoadPasses) read_series(game.store(), context(game).table, series(pass));
 }
 
 }  // namespace velmo::save

@@ -1,6 +1,8 @@
 #pragma once
 // The save file "estadisticas.ini": every section and key the game writes or reads back, in one place.
-// Every writer opens the file, writes its keys and closes it within one handler.
+// Every writer opens the file, writes its keys and closes it within one handler. Writers and the loader
+// reach the globals through the shared state's name table, so they share one schema: key "fa12" of
+// "dato4" is the global `Fa12`, whoever reads or writes it.
 #include "runtime/game.h"
 #include "shell/series.h"
 
@@ -8,8 +10,21 @@ namespace velmo::save {
 
 inline constexpr const char* kFile = "estadisticas.ini";
 inline constexpr const char* kPlayer = "dato1";  // name, total score and the level-end record
+inline constexpr const char* kAvatar = "dato2";
 
 // The level-end record of an attempt at `level` of the series: its level key, then "Score", then "marcador".
 void write_level_end(rt::Game& game, Series s, int level);
+
+// The series save: every level score of the series, level 1 up, within one opening and closing.
+void save_series(rt::Game& game, Series s);
+
+// The first half of "CARGAR", only when the file is there: the name, the avatar, then the total score.
+void load_player(rt::Game& game);
+// The second half, file or not: the treble, alto, bass and rhythm scores, each pass in its own opening.
+void load_level_scores(rt::Game& game);
+
+// Closes the file. A save that cannot be written leaves the game running and the scores in memory; one
+// line on standard error says so, so the loss is not silent. True when the file was written.
+bool close_or_warn(rt::IniFile& file);
 
 }  // namespace velmo::save

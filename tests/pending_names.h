@@ -9,28 +9,12 @@ namespace test {
 inline const std::set<std::string> kPendingNames = {
     // The level overlay and the ads.
     "o_banner",
+    "o_int",
     "objNoFondoMundo",
     "objPausa",
     "objMenusMundosSol",
     "objMenuMundosFa",
     "objMenuMundosDo",
-    // The results screens and their buttons.
-    "objResultado",
-    "objResultadoF",
-    "objResultadosC",
-    "objResultadosRitmica",
-    "objLevelSol",
-    "objLevelFa",
-    "objLevelDo",
-    "objLevelRit",
-    "objBotonVolverMenuSol",
-    "objBotonVolverMenuFa",
-    "objBotonVolverMenuDo",
-    "objBotonVolverMenuRit",
-    "objBotonResultadosSol",
-    "objBotonResultadosFa",
-    "objBotonResultadosDo",
-    "objBotonResultadosRit",
 };
 
 }  // namespace test

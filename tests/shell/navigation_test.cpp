@@ -55,10 +55,10 @@ TEST(Navigation, EveryButtonLeadsWhereItShould) {
       {"PianoSol", "objBotonVolverMenu", 0, "Seleccion", 1},
       {"PianoFa", "objBotonVolverMenu", 0, "Seleccion", 1},
       {"PianoDo", "objBotonVolverMenu", 0, "Seleccion", 1},
-      {"roomResultado", "objBotonVolverMenu", 0, "Seleccion", 1},  // stand-ins until the results screens
-      {"roomResultadosF", "objBotonVolverMenu", 0, "Seleccion", 1},
-      {"roomResultadosC", "objBotonVolverMenu", 0, "Seleccion", 1},
-      {"roomResultadoRitmica", "objBotonVolverMenu", 0, "Seleccion", 1},
+      {"roomResultado", "objBotonVolverMenuSol", 0, "Seleccion", 2},  // "MENU" clicks twice
+      {"roomResultadosF", "objBotonVolverMenuFa", 0, "Seleccion", 2},
+      {"roomResultadosC", "objBotonVolverMenuDo", 0, "Seleccion", 2},
+      {"roomResultadoRitmica", "objBotonVolverMenuRit", 0, "Seleccion", 2},
   };
   for (const Move& m : moves) {
     SCOPED_TRACE(std::string(m.from) + " " + m.button);
