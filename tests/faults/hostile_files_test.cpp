@@ -151,13 +151,16 @@ TEST_P(HostileSaveFile, TheLevelEndsAndThePlayerIsKept) {
     for (const auto& e : fs::recursive_directory_iterator(dir)) ::lchown(e.path().c_str(), kNobody, kNobody);
   }
 
-  // Level 7: 40 notes with one-second windows, left unanswered, ends after about 2,540 frames.
-  faults::Run run = faults::run_velmo(dir.string(), "goto Level7\nframes 2700\nroom\nquit\n", {kNobody});
+  // A returning player: "CARGAR", then level 7 (40 notes with one-second windows, left unanswered, about
+  // 2,540 frames) and its results screen, which saves the treble scores.
+  const char* script = "tap objCargar\nframes 2\ngoto Level7\nframes 2700\nroom\nquit\n";
+  faults::Run run = faults::run_velmo(dir.string(), script, {kNobody});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const auto lines = run.lines();
-  ASSERT_EQ(lines.size(), 4u) << run.out;
+  ASSERT_EQ(lines.size(), 6u) << run.out;
   for (const std::string& line : lines) EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << line;
-  EXPECT_EQ(nlohmann::json::parse(lines[2])["room"], "roomResultado") << run.out;
+  EXPECT_EQ(nlohmann::json::parse(lines[0]).value("ok", false), true) << run.out;
+  EXPECT_EQ(nlohmann::json::parse(lines[4])["room"], "roomResultado") << run.out;
 
   const bool has_copy = fs::exists(dir / "estadisticas.ini.bak");
   switch (h.outcome) {
