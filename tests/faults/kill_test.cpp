@@ -60,15 +60,28 @@ struct KillTest : ::testing::Test {
   }
 }
 
+// How long one save takes here, with its fsync: the kills spread over about three of them.
+std::chrono::microseconds one_save(const std::string& dir) {
+  constexpr int kSaves = 8;
+  rt::DiskStore store(dir);
+  const auto start = std::chrono::steady_clock::now();
+  for (int round = 0; round < kSaves; ++round) {
+    rt::IniFile f(store, "estadisticas.ini");
+    write_scores(f, round % 2 ? 100000 : 0);
+  }
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / kSaves;
+}
+
 TEST_F(KillTest, EveryKillLeavesTheOldOrTheNewFileWhole) {
   const std::string small = serialised(0), large = serialised(100000);
   ASSERT_NE(small.size(), large.size());
+  const auto save_time = one_save(dir.string());
   rt::DiskStore store(dir.string());
   ASSERT_TRUE(store.write("estadisticas.ini", small));
 
   const long kills = faults::scaled(300, 3000);
   std::mt19937 rng(2027);
-  std::uniform_int_distribution<int> wait_us(0, 4000);  // a save with its fsync takes about 1.4 ms here
+  std::uniform_int_distribution<long> wait_us(0, 3 * save_time.count() + 100);
   long small_seen = 0, large_seen = 0, torn = 0;  // torn: kills that left a temporary file behind
   for (long k = 0; k < kills; ++k) {
     int ready[2];
@@ -99,8 +112,8 @@ TEST_F(KillTest, EveryKillLeavesTheOldOrTheNewFileWhole) {
   int others = 0;
   for (const auto& e : fs::directory_iterator(dir)) others += e.path().filename() != "estadisticas.ini";
   EXPECT_EQ(others, 0);
-  std::printf("[ kills    ] %ld: old file %ld, new file %ld; temporary files seen %ld\n", kills, small_seen,
-              large_seen, torn);
+  std::printf("[ kills    ] %ld: old file %ld, new file %ld; temporary files seen %ld; one save %ld us\n", kills,
+              small_seen, large_seen, torn, long(save_time.count()));
 }
 
 }  // namespace
