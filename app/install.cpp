@@ -1,11 +1,16 @@
 #include "app/install.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "levels/level_rooms.h"
 #include "piano/piano_rooms.h"
+#include "profile/avatar_figures.h"
 #include "profile/profile_rooms.h"
 #include "results/results_rooms.h"
 #include "rhythm/lesson_rooms.h"
 #include "shell/context.h"
+#include "shell/series.h"
 #include "shell/shell_rooms.h"
 #include "worlds/world_rooms.h"
 
@@ -25,6 +30,15 @@ void register_all_types(rt::Game& game) {
 
 void append(std::vector<rt::RoomDef>& order, std::vector<rt::RoomDef> rooms) {
   for (rt::RoomDef& r : rooms) order.push_back(std::move(r));
+}
+
+// The player's avatar stands on the mode choice and beside every results screen's rows.
+void add_avatar(rt::RoomDef& room) {
+  const bool results = std::any_of(all_series().begin(), all_series().end(),
+                                   [&](const SeriesRow& s) { return room.name == s.results_room; });
+  if (room.name != "Seleccion" && !results) return;
+  const auto [x, y] = results ? std::pair{122.0, 140.0} : std::pair{912.0, 656.0};
+  for (rt::Placement& p : profile::avatar_placements(x, y)) room.placements.push_back(std::move(p));
 }
 
 std::vector<rt::RoomDef> room_order() {
@@ -48,6 +62,7 @@ void install_game(rt::Game& game) {
   game.set_context(std::make_unique<GameContext>());
   register_all_types(game);
   for (rt::RoomDef& r : room_order()) {
+    add_avatar(r);
     add_run_objects(r);
     game.add_room(std::move(r));
   }

@@ -1,42 +1,112 @@
 #include "piano/piano_rooms.h"
 
-#include "shell/draw.h"
-#include "shell/placeholder.h"
+#include "piano/piano_controls.h"
+#include "piano/piano_keys.h"
+#include "piano/piano_staff.h"
 #include "shell/buttons.h"
-#include "shell/tracks.h"
 
 namespace velmo::piano {
 
 namespace {
-constexpr PianoEntry kEntries[] = {
-    {"objPianoSol", "sprPianoSol", "PianoSol"},
-    {"objPianoFa", "sprPianoFa", "PianoFa"},
-    {"objPianoDo", "sprPianoDo", "PianoDo"},
+
+constexpr rt::Colour kBackground = rt::make_colour(140, 215, 200);
+
+// A key of a keyboard, lowest first: its class and the codes the room gives it.
+struct KeyPlace {
+  const char* type;
+  int T, N;  // for the end key, N stands for its ID
 };
-}  // namespace
 
-void PianoEntryButton::on_create() { set_sprite(entry_.sprite); }
+constexpr const char* Iz = "objPianoIz";
+constexpr const char* CB = "objPianoCenBlanco";
+constexpr const char* De = "objPianoDer";
+constexpr const char* Ce = "objPianoCen";
+constexpr const char* Fin = "objNotaFin";
 
-void PianoEntryButton::on_press() {
-  play_click(game());
-  game().goto_room(entry_.room);
+struct PianoRoom {
+  const char* name;
+  const char* clef_object;
+  int clef_line_step;  // the step the clef names: G4, F3, C4
+  std::array<int, 5> line_steps;
+  std::array<KeyPlace, 20> keys;
+};
+
+const PianoRoom kRooms[] = {
+    {"PianoSol", "objClaveSolPiano", 5, {3, 5, 7, 9, 11},
+     {{{Iz, 1, 1}, {Ce, 1, 1}, {CB, 2, 1}, {Ce, 2, 2}, {De, 3, 1}, {Iz, 4, 2}, {Ce, 3, 3}, {CB, 5, 2}, {Ce, 4, 4},
+       {CB, 6, 3}, {Ce, 5, 5}, {De, 7, 2}, {Iz, 1, 3}, {Ce, 1, 6}, {CB, 2, 4}, {Ce, 2, 7}, {De, 3, 3}, {Iz, 4, 4},
+       {Ce, 3, 8}, {Fin, 5, 1}}}},
+    {"PianoFa", "objClaveFaPiano", 8, {2, 4, 6, 8, 10},
+     {{{Iz, 4, 5}, {Ce, 3, 9}, {CB, 5, 7}, {Ce, 4, 10}, {CB, 6, 8}, {Ce, 5, 11}, {De, 7, 5}, {Iz, 1, 1}, {Ce, 1, 1},
+       {CB, 2, 1}, {Ce, 2, 2}, {De, 3, 1}, {Iz, 4, 2}, {Ce, 3, 3}, {CB, 5, 2}, {Ce, 4, 4}, {CB, 6, 3}, {Ce, 5, 5},
+       {De, 7, 2}, {Fin, 1, 2}}}},
+    {"PianoDo", "objClavaDoPiano", 7, {3, 5, 7, 9, 11},
+     {{{Iz, 2, 6}, {Ce, 2, 2}, {De, 3, 1}, {Iz, 4, 2}, {Ce, 3, 3}, {CB, 5, 2}, {Ce, 4, 4}, {CB, 6, 3}, {Ce, 5, 5},
+       {De, 7, 2}, {Iz, 1, 3}, {Ce, 1, 6}, {CB, 2, 4}, {Ce, 2, 7}, {De, 3, 3}, {Iz, 4, 4}, {Ce, 3, 8}, {CB, 5, 5},
+       {Ce, 4, 12}, {De, 6, 6}}}},
+};
+
+rt::Placement staff_slot(const PianoRoom& room, int step) {
+  int line = 0;
+  for (int s : room.line_steps) line |= s == step ? 1 : 0;
+  return rt::place<PianoStaffSlot>(kSlotType, layout::kStaffX, layout::slot_y(step), [step, line](PianoStaffSlot& s) {
+    s.N = step;
+    s.l = line;
+  });
 }
 
+rt::Placement key(const KeyPlace& k, double x) {
+  if (k.type == Fin)
+    return rt::place<EndKey>(k.type, x, layout::kKeysY, [k](EndKey& e) {
+      e.ID = k.N;
+      e.T = k.T;
+    });
+  return rt::place<PianoKey>(k.type, x, layout::kKeysY, [k](PianoKey& p) {
+    p.T = k.T;
+    p.N = k.N;
+  });
+}
+
+// White keys side by side from the left; each black key over the joint of the white keys beside it.
+void add_keyboard(const PianoRoom& room, std::vector<rt::Placement>& out) {
+  using namespace layout;
+  int whites = 0;
+  for (const KeyPlace& k : room.keys) {
+    if (k.type == Ce) {
+      const double joint = kKeysX + kWhiteWidth * whites;
+      out.push_back(key(k, joint - kBlackWidth / 2 + kBlackLabelInset));
+      continue;
+    }
+    out.push_back(key(k, kKeysX + kWhiteWidth * whites));
+    ++whites;
+  }
+}
+
+rt::RoomDef make_room(const PianoRoom& room) {
+  rt::RoomDef r;
+  r.name = room.name;
+  r.background = kBackground;
+  const double clef_y = layout::slot_y(room.clef_line_step) + layout::kLineDy;
+  r.placements.push_back({room.clef_object, layout::kStaffX + 14, clef_y, nullptr});
+  for (int step = 1; step <= kSteps; ++step) r.placements.push_back(staff_slot(room, step));
+  add_keyboard(room, r.placements);
+  r.placements.push_back(menu_return_button(30, 340));
+  r.placements.push_back({"objBemolSostenido", 800, 400, nullptr});
+  r.placements.push_back({"objSostenido", 930, 400, nullptr});
+  return r;
+}
+
+}  // namespace
+
 void register_types(rt::Game& game) {
-  for (const PianoEntry& e : kEntries)
-    game.register_type(e.type, [&e] { return std::make_unique<PianoEntryButton>(e); });
+  register_staff_types(game);
+  register_key_types(game);
+  register_control_types(game);
 }
 
 std::vector<rt::RoomDef> piano_rooms() {
   std::vector<rt::RoomDef> rooms;
-  for (const auto& [room, title] : {std::pair{"PianoSol", "Piano: Clave de Sol"}, {"PianoFa", "Piano: Clave de Fa"},
-                                    {"PianoDo", "Piano: Clave de Do"}}) {
-    rt::RoomDef r;
-    r.name = room;
-    r.background = rt::make_colour(140, 215, 200);
-    r.placements = {placeholder_label(title), menu_return_button(30, 618)};
-    rooms.push_back(r);
-  }
+  for (const PianoRoom& room : kRooms) rooms.push_back(make_room(room));
   return rooms;
 }
 

@@ -1,30 +1,22 @@
 #pragma once
-// The pianos. For now: the entry buttons of the mode-choice screen and stand-in piano rooms.
+// PianoSol, PianoFa, PianoDo: a twelve-step staff over a 20-key keyboard, the last rooms of the order.
 #include <vector>
 
 #include "runtime/game.h"
 
 namespace velmo::piano {
 
-struct PianoEntry {
-  const char* type;    // objPianoSol, objPianoFa, objPianoDo
-  const char* sprite;
-  const char* room;    // PianoSol, PianoFa, PianoDo
-};
-
-// objPianoSol / objPianoFa / objPianoDo: the rewarded-video request comes with the ads.
-class PianoEntryButton : public rt::Instance {
- public:
-  explicit PianoEntryButton(const PianoEntry& e) : entry_(e) {}
-  void on_create() override;
-  void on_press() override;
-
- private:
-  const PianoEntry& entry_;
-};
+namespace layout {
+constexpr double kStaffX = 232;
+constexpr double kTopSlotY = 130, kStepDy = 15;  // 15 px a step puts a note at y-25 on the step above
+constexpr double slot_y(int step) { return kTopSlotY + kStepDy * (12 - step); }
+constexpr double kLineDy = 4;  // a strip's line lies this far below its slot
+constexpr double kKeysX = 80, kKeysY = 500;
+constexpr double kWhiteWidth = 72, kBlackWidth = 44;
+constexpr double kBlackLabelInset = 4;  // the black key's label point lies this far inside its left edge
+}  // namespace layout
 
 void register_types(rt::Game& game);
-// PianoSol, PianoFa, PianoDo: the last rooms of the room order.
 std::vector<rt::RoomDef> piano_rooms();
 
 }  // namespace velmo::piano

@@ -1,5 +1,5 @@
 #pragma once
-// The new-player path. For now: stand-in rooms whose "SEGUIR" stands for "LISTO".
+// The new-player path: the avatar maker and the registration screen.
 #include <vector>
 
 #include "runtime/game.h"

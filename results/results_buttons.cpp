@@ -7,6 +7,7 @@
 #include "runtime/game.h"
 #include "shell/context.h"
 #include "shell/draw.h"
+#include "shell/overlay.h"
 #include "shell/save_file.h"
 #include "shell/tracks.h"
 
@@ -30,34 +31,15 @@ double proximo_dx(const SeriesRow& row) { return row.series == Series::Alto ? 0 
 
 void ResultsButton::on_create() { set_sprite("sprBotonResultado"); }
 
-// HOOK: these are the first five steps of the level overlay's exit sequence; fold them into its shared
-// routine once that routine and the ad requests are in the shell.
-void ResultsButton::begin_exit() {
-  rt::Game& g = game();
-  g.destroy_all("o_banner");
-  play_click(g);
-  g.create("o_int", 0, 0);  // the interstitial request
-  g.mixer().stop(kPlayTrack);
-  start_track(g, kMenuTrack);
-}
-
 void ResultsButton::save_series() { save::save_series(game(), series_.series); }
 
-void ResultsButton::reset_counters() {
-  SharedState& s = shared(*this);
-  s.contador = 0;
-  s.marcador = 0;
-}
-
 void NextOrRetryButton::on_press() {
-  begin_exit();
   const int level = nearest_level(shared(*this), series_);
-  reset_counters();
   if (shared(*this).ganar == 1)
-    game().goto_room(level == series_.levels ? std::string(series_.world_pages[0])
-                                             : level_room_name(series_.series, level + 1));
+    exit_sequence(game(), level == series_.levels ? std::string(series_.world_pages[0])
+                                                  : level_room_name(series_.series, level + 1));
   else
-    game().goto_room(level_room_name(series_.series, level));
+    exit_sequence(game(), level_room_name(series_.series, level));
   save_series();
 }
 
@@ -70,10 +52,8 @@ void NextOrRetryButton::on_draw() {
 }
 
 void LevelListButton::on_press() {
-  begin_exit();
+  exit_sequence(game(), series_.world_pages[0]);
   play_click(game());
-  game().goto_room(series_.world_pages[0]);
-  reset_counters();
   save_series();
 }
 
@@ -83,11 +63,9 @@ void LevelListButton::on_draw() {
 }
 
 void ResultsMenuButton::on_press() {
-  begin_exit();
+  exit_sequence(game(), kSeleccion);
   save_series();
   play_click(game());
-  reset_counters();
-  game().goto_room(kSeleccion);
 }
 
 void ResultsMenuButton::on_draw() {

@@ -12,11 +12,8 @@ class ResultsButton : public rt::Instance {
   void on_create() override;
 
  protected:
-  // The steps every way out of a results screen begins with: the banner goes, a click, an interstitial,
-  // and the menu track instead of the play track.
-  void begin_exit();
+  // Every press leaves by the shell's exit sequence and writes the series.
   void save_series();
-  void reset_counters();
   const SeriesRow& series_;
 };
 

@@ -28,7 +28,7 @@ class AdService {
  public:
   virtual ~AdService() = default;
   virtual void initialise(const std::string& app_id, const std::string& interstitial_unit) = 0;
-  virtual void add_banner(const std::string& unit) = 0;
+  virtual void add_banner(const std::string& unit, int size) = 0;  // size: the service's banner size code
   virtual void move_banner(double x, double y) = 0;
   virtual void load_interstitial(const std::string& unit) = 0;
   virtual void show_interstitial() = 0;
@@ -40,7 +40,7 @@ class AdService {
 class NullAdService : public AdService {
  public:
   void initialise(const std::string&, const std::string&) override {}
-  void add_banner(const std::string&) override {}
+  void add_banner(const std::string&, int) override {}
   void move_banner(double, double) override {}
   void load_interstitial(const std::string&) override {}
   void show_interstitial() override {}
@@ -52,7 +52,9 @@ class NullAdService : public AdService {
 class RecordingAdService : public AdService {
  public:
   void initialise(const std::string& app, const std::string& unit) override { calls.push_back("initialise " + app + " " + unit); }
-  void add_banner(const std::string& unit) override { calls.push_back("add_banner " + unit); }
+  void add_banner(const std::string& unit, int size) override {
+    calls.push_back("add_banner " + unit + " " + std::to_string(size));
+  }
   void move_banner(double x, double y) override {
     calls.push_back("move_banner " + std::to_string(int(x)) + " " + std::to_string(int(y)));
   }

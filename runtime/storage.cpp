@@ -75,6 +75,12 @@ std::string DiskStore::path(const std::string& name) const {
   return dir_ + "/" + name;
 }
 
+std::string DiskStore::path_for_writing(const std::string& name) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir_, ec);
+  return ec ? std::string() : path(name);
+}
+
 bool DiskStore::exists(const std::string& name) const {
   if (!is_plain_name(name)) return false;
   struct stat st {};

@@ -32,6 +32,8 @@ class FileStore {
   virtual std::string save(const std::string& name, const std::string& content) = 0;
   // A real path for backends that write files themselves (screenshots); empty when there is none.
   virtual std::string path(const std::string& name) const = 0;
+  // path(), with the directory made first, for a backend about to write there itself.
+  virtual std::string path_for_writing(const std::string& name) { return path(name); }
   // One line for whoever runs the game: a save that failed, a copy that was kept.
   virtual void report(const std::string& line);
 
@@ -52,6 +54,7 @@ class DiskStore : public FileStore {
   FileText load(const std::string& name) const override;
   std::string save(const std::string& name, const std::string& content) override;
   std::string path(const std::string& name) const override;
+  std::string path_for_writing(const std::string& name) override;
   const std::string& dir() const { return dir_; }
 
  private:
@@ -63,11 +66,13 @@ class MemoryStore : public FileStore {
   bool exists(const std::string& name) const override { return files.count(name) > 0; }
   FileText load(const std::string& name) const override;
   std::string save(const std::string& name, const std::string& content) override;
-  std::string path(const std::string&) const override { return {}; }
+  // No real files: an empty path, unless a test names a directory to stand for one (nothing is written there).
+  std::string path(const std::string& name) const override { return dir.empty() ? std::string() : dir + "/" + name; }
   void report(const std::string& line) override { reports.push_back(line); }
   std::map<std::string, std::string> files;
   std::map<std::string, std::string> unreadable;  // name -> the reason a read fails, as an I/O error would
-  bool fail_writes = false;                       // to simulate a full disk
+  std::string dir;
+  bool fail_writes = false;  // to simulate a full disk
   std::vector<std::string> reports;
 };
 

@@ -105,4 +105,20 @@ void load_level_scores(rt::Game& game) {
   for (Series pass : kLoadPasses) read_series(game.store(), context(game).table, series(pass));
 }
 
+void write_avatar(rt::Game& game) {
+  const SharedStateTable& table = context(game).table;
+  rt::IniFile file(game.store(), kFile);
+  for (const AvatarKey& k : kAvatarKeys) file.write_real(kAvatar, k.key, *table.real(k.global));
+  close_or_warn(file);
+}
+
+void write_registration(rt::Game& game) {
+  const SharedState& st = shared(game);
+  rt::IniFile file(game.store(), kFile);
+  for (int i = 0; i < kNameSlots; ++i) file.write_string(kPlayer, numbered("nombre", i), st.Nombre[i]);
+  file.write_real(kPlayer, "nivel", st.nivel);
+  file.write_real(kPlayer, "Score", st.scoretotal);
+  close_or_warn(file);
+}
+
 }  // namespace velmo::save

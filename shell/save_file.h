@@ -27,4 +27,10 @@ void load_level_scores(rt::Game& game);
 // line on standard error says so, so the loss is not silent. True when the file was written.
 bool close_or_warn(rt::IniFile& file);
 
+// The seven avatar choices into "dato2", as numbers, whatever they hold.
+void write_avatar(rt::Game& game);
+
+// A new player: the ten name slots as strings, then "nivel" and "Score" as numbers.
+void write_registration(rt::Game& game);
+
 }  // namespace velmo::save

@@ -4,6 +4,7 @@
 #include "shell/buttons.h"
 #include "shell/control_global.h"
 #include "shell/menus.h"
+#include "shell/overlay.h"
 #include "shell/placeholder.h"
 #include "shell/tracks.h"
 
@@ -12,7 +13,8 @@ namespace velmo {
 void register_shell_types(rt::Game& game) {
   game.register_type<ControlGlobal>("objControlGlobal");
   game.register_type<Efecto>("objEfecto");
-  game.register_type<AdControl>("o_control");
+  register_ad_types(game);
+  register_overlay_types(game);
   game.register_type<MenuDisplay>("objMenu");
   game.register_type<SelectionDisplay>("objControlSeleccion");
   for (const char* name : {"Menu", "Seleccion"})

@@ -7,14 +7,6 @@
 namespace test {
 
 inline const std::set<std::string> kPendingNames = {
-    // The level overlay and the ads.
-    "o_banner",
-    "o_int",
-    "objNoFondoMundo",
-    "objPausa",
-    "objMenusMundosSol",
-    "objMenuMundosFa",
-    "objMenuMundosDo",
 };
 
 }  // namespace test

@@ -65,11 +65,13 @@ bool RecordingCanvas::capture_png(const std::string& path) {
 
 ImageId RecordingCanvas::load_png(const std::string& path) {
   loads.push_back(path);
+  if (fail_load) return -1;
   ++images_held;
   return next_image_++;
 }
 
 void RecordingCanvas::free_image(ImageId id) {
+  frees.push_back(id);
   if (id >= 0) --images_held;
 }
 

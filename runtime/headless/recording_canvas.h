@@ -35,8 +35,10 @@ class RecordingCanvas : public Canvas {
   std::vector<DrawCall> sprites(const std::string& name) const;
   std::vector<std::string> captures;  // paths captured
   std::vector<std::string> loads;     // paths loaded
+  std::vector<ImageId> frees;         // images freed, as asked
   int images_held = 0;
   bool fail_capture = false;
+  bool fail_load = false;  // load_png answers -1, as for a missing or broken file
 
  private:
   std::vector<DrawCall> current_, shown_;

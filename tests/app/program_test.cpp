@@ -187,6 +187,23 @@ TEST_F(ProgramTest, TheSameSeedPlaysTheSameRun) {
   EXPECT_EQ(picture[0], picture[1]);
 }
 
+// The pause keeps its picture as "pausa.png" in the data directory, made if missing: the frame last shown
+// before the press, replaced by the next pause.
+TEST_F(ProgramTest, PauseWritesTheLastShownFrameAsPausaPngInTheDataDirectory) {
+  const std::string script = "goto Level1\nframes 90\npress objPausa\nframes 3\nscreenshot " +
+                             (dir / "paused.png").string() + "\npress objPausa\nframes 100\nscreenshot " +
+                             (dir / "before.png").string() + "\npress objPausa\nframes 1\n";
+  Outcome r = velmo(with_data({"--headless", "--control", "--seed", "5"}), script);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const fs::path picture = dir / "data" / "pausa.png";
+  PngSize s = png_size(picture);
+  ASSERT_TRUE(s.valid) << r.out;
+  EXPECT_EQ(s.w, 1024u);
+  EXPECT_EQ(s.h, 768u);
+  EXPECT_EQ(slurp(picture), slurp(dir / "before.png")) << "the second pause replaced the first picture";
+  EXPECT_NE(slurp(dir / "paused.png"), slurp(dir / "before.png"));
+}
+
 TEST_F(ProgramTest, BadOptionsPrintUsageAndExitTwo) {
   const std::vector<std::string> bad[] = {
       {"--bogus"},     {"-x"},           {"--frames"},        {"--frames", "x"},    {"--frames", "-1"},

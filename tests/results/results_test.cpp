@@ -261,7 +261,10 @@ TEST(ResultsButtons, EveryButtonLeadsOnResetsTheCountersAndSavesTheSeries) {
       finish_attempt(f, s, c.level, end_count(s, c.level), points, c.ganar);
       f.game.mixer().clear_log();
       f.game.mixer().play(velmo::kPlayTrack, 100, true);
+      const std::vector<std::string> ads_before = f.ads.calls;
       f.tap(b.button);
+      const std::vector<std::string> ads(f.ads.calls.begin() + long(ads_before.size()), f.ads.calls.end());
+      EXPECT_EQ(std::count(ads.begin(), ads.end(), "load_interstitial "), 1) << "one interstitial request";
 
       EXPECT_EQ(f.game.room_name(), b.room);
       EXPECT_EQ(f.state().contador, 0);

@@ -4,11 +4,22 @@
 #include <algorithm>
 #include <set>
 
+#include "profile/avatar_parts.h"
 #include "shell/buttons.h"
 #include "shell/tracks.h"
 #include "tests/harness.h"
 
 namespace {
+
+// The avatar's figures and placeholders stand on some screens; they are pictures, not buttons.
+bool avatar_piece(const std::string& type) {
+  for (const velmo::profile::AvatarPart& p : velmo::profile::kAvatarParts) {
+    if (type == p.placeholder) return true;
+    for (int k = 1; k <= velmo::profile::kChoices; ++k)
+      if (type == velmo::profile::figure_type(p, k)) return true;
+  }
+  return false;
+}
 
 int clicks(const test::GameFixture& f) {
   const auto& log = const_cast<rt::Game&>(f.game).mixer().started_log();
@@ -29,8 +40,8 @@ TEST(Navigation, EveryButtonLeadsWhereItShould) {
   const Move moves[] = {
       {"Menu", "objBoton", 0, "Avatar", 1},  // "NUEVO"
       {"Menu", "objCargar", 0, "Seleccion", 1},
-      {"Avatar", "objBoton", 0, "Registro", 1},
-      {"Registro", "objBoton", 0, "Seleccion", 1},
+      {"Avatar", "objGuardar_avatar", 0, "Registro", 1},  // "LISTO"
+      {"Registro", "objBotonRegistro", 0, "Seleccion", 1},  // "LISTO"
       {"Seleccion", "objBotonReversa", 0, "Menu", 1},  // "INICIO"
       {"Seleccion", "objCargarSol", 0, "MundosSol", 1},
       {"Seleccion", "objCargarFa", 0, "MundosFa", 1},
@@ -75,7 +86,7 @@ TEST(Navigation, ButtonsAreLargeEnoughForAFinger) {
     test::GameFixture f(room);
     for (rt::Instance* i : f.game.instances()) {
       const std::string& t = i->type_name();
-      if (t.rfind("objFondo", 0) == 0 || t.rfind("objDibujo", 0) == 0 || !i->has_box()) continue;
+      if (t.rfind("objFondo", 0) == 0 || t.rfind("objDibujo", 0) == 0 || avatar_piece(t) || !i->has_box()) continue;
       rt::BBox b = i->box();
       EXPECT_GE(b.right - b.left + 1, 120) << room << " " << t;
       EXPECT_GE(b.bottom - b.top + 1, 90) << room << " " << t;
@@ -89,7 +100,8 @@ TEST(Navigation, ButtonsOfAScreenDoNotOverlap) {
     std::vector<rt::Instance*> buttons;
     for (rt::Instance* i : f.game.instances()) {
       const std::string& t = i->type_name();
-      if (i->has_box() && t.rfind("objFondo", 0) != 0 && t.rfind("objDibujo", 0) != 0) buttons.push_back(i);
+      if (i->has_box() && t.rfind("objFondo", 0) != 0 && t.rfind("objDibujo", 0) != 0 && !avatar_piece(t))
+        buttons.push_back(i);
     }
     for (std::size_t a = 0; a < buttons.size(); ++a)
       for (std::size_t b = a + 1; b < buttons.size(); ++b)

@@ -37,8 +37,8 @@ TEST(Tracks, InicioLeavesOneMenuTrackFromItsStart) {
   test::GameFixture f;
   f.frames(120);
   f.tap("objBoton");  // "NUEVO"
-  f.tap("objBoton");  // stands in for the avatar's "LISTO"
-  f.tap("objBoton");  // stands in for the name's "LISTO"
+  f.tap("objGuardar_avatar");  // "LISTO"
+  f.tap("objBotonRegistro");   // "LISTO"
   ASSERT_EQ(f.game.room_name(), "Seleccion");
   f.frames(60);
   ASSERT_EQ(f.copies(kMenuTrack), 1);

@@ -1,0 +1,45 @@
+#pragma once
+// objPianoIz, objPianoCenBlanco, objPianoDer, objPianoCen, objNotaFin: the piano keys. A press sounds
+// the key's note and shows it on the staff one frame later; a release takes its whole class's notes off.
+#include "piano/piano_notes.h"
+#include "runtime/game.h"
+
+namespace velmo::piano {
+
+class PianoKey : public rt::Instance {
+ public:
+  static constexpr int kPressTimer = 0;
+
+  explicit PianoKey(const KeyClass& c) : class_(c) {}
+  const KeyClass& key_class() const { return class_; }
+  int T = 0;  // the letter: 1 "Do" .. 7 "Si"; on a black key 1..5, the key above Do, Re, Fa, Sol, La
+  int N = 0;  // the row in the class's table
+
+  void on_create() override;
+  void on_timer(int index) override;
+  void on_press() override;
+  void on_release() override;
+  void on_draw() override;
+
+  // The note this key plays; null when its codes name no row.
+  const KeyRow* row() const { return find_row(class_, T, N); }
+  const char* label() const;
+
+ private:
+  const KeyClass& class_;
+};
+
+// objNotaFin: the last white key of the treble and bass keyboards; `ID` 1 (treble) or 2 (bass) picks
+// its picture.
+class EndKey : public PianoKey {
+ public:
+  explicit EndKey(const KeyClass& c) : PianoKey(c) {}
+  int ID = 0;
+
+  void on_create() override;
+  void on_step() override;
+};
+
+void register_key_types(rt::Game& game);
+
+}  // namespace velmo::piano
