@@ -81,7 +81,7 @@ TEST_F(KillTest, EveryKillLeavesTheOldOrTheNewFileWhole) {
 
   const long kills = faults::scaled(300, 3000);
   std::mt19937 rng(2027);
-  std::uniform_int_distribution<long> wait_us(0, 3 * save_time.count() + 100);
+  long span_us = 3 * save_time.count() + 100;
   long small_seen = 0, large_seen = 0, torn = 0;  // torn: kills that left a temporary file behind
   for (long k = 0; k < kills; ++k) {
     int ready[2];
@@ -93,7 +93,9 @@ TEST_F(KillTest, EveryKillLeavesTheOldOrTheNewFileWhole) {
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     ::close(ready[0]);
     ::close(ready[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(wait_us(rng)));
+    // Saves slow down when the disk is busy: widen the span while no kill has yet caught a finished save.
+    if (k % 50 == 49 && large_seen == 0) span_us *= 2;
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, span_us)(rng)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
