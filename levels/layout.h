@@ -5,11 +5,12 @@
 namespace velmo::levels::layout {
 
 // The staff card, drawn by the level controller: under the staff, clear of the HUD (x >= 550, y < 180),
+// the "Menu" key (down to y = 194),
 // the track toggle at (30,420) and the buttons.
-constexpr double kCardX = 130, kCardY = 184;
+constexpr double kCardX = 130, kCardY = 198;
 constexpr double kSlotX = 150;
 // Staff positions are 24 px apart (a staff space of 48 px); position 0 is the ledger line below.
-constexpr double kLowestY = 524, kStep = 24;
+constexpr double kLowestY = 538, kStep = 24;
 constexpr double position_y(int row) { return kLowestY - kStep * row; }
 
 // The note-name buttons, DO to SI from left to right along the bottom.

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "levels/hud.h"
 #include "levels/layout.h"
 #include "levels/level_rules.h"
 #include "levels/stars.h"
 #include "runtime/game.h"
 #include "shell/context.h"
-#include "shell/draw.h"
 #include "shell/overlay.h"
 #include "shell/save_file.h"
 #include "shell/tracks.h"
@@ -17,7 +17,6 @@ namespace velmo::levels {
 
 namespace {
 
-constexpr rt::Colour kGreen = rt::make_colour(0, 128, 0);
 constexpr int kGapFrames = 2;  // from a window close to the next presentation
 
 // The clef stands on the card at the left of the staff, on its reference line.
@@ -109,24 +108,7 @@ void LevelController::on_draw() {
 }
 
 void LevelController::draw_hud() {
-  rt::Canvas& c = canvas();
-  c.set_font("fontMarcador");
-  c.set_halign(rt::HAlign::Left);
-  c.set_valign(rt::VAlign::Top);
-  const SharedState& s = shared(*this);
-  const struct {
-    const char* label;
-    double y, value;
-  } rows[] = {{"NIVEL:", 60, double(level())}, {"PUNTOS:", 100, s.marcador}, {"CUENTA:", 140, s.contador}};
-  for (const auto& r : rows) {
-    c.set_colour(rt::kBlack);
-    c.text(550, r.y, r.label);
-    c.set_colour(kGreen);
-    c.text(720, r.y, whole_number(r.value));
-  }
-  c.set_colour(rt::kBlack);
-  for (int i = 0; i < int(s.Nombre.size()); ++i)
-    if (!s.Nombre[i].empty()) c.text(clef_.name_x + 30 * i, 20, s.Nombre[i]);
+  draw_level_hud(canvas(), shared(*this), level(), clef_.name_x);
 }
 
 int LevelController::level() const { return level_number(shared(*this).*series(clef_.series).level); }

@@ -19,12 +19,24 @@ const char* pick(const char* const* names, int count, int T) { return T >= 1 && 
 void PianoKey::on_create() {
   set_sprite(class_.sprite);
   depth = class_.black ? kBlackDepth : kWhiteDepth;
-  // Only the part of a white key below the black keys takes the pointer, so a press on a black key
-  // never sounds its neighbour too.
-  if (!class_.black) set_mask("sprPianoBlancaToque");
+}
+
+bool PianoKey::black_key_took(long KeyStamps::* stamp) {
+  if (class_.black) {
+    stamps_.*stamp = game().frame_count();
+    return false;
+  }
+  for (rt::Instance* i : game().instances(kBlackKeyType)) {
+    auto* k = dynamic_cast<PianoKey*>(i);
+    if (!k || k->stamps_.*stamp != game().frame_count() || !k->overlaps(*this)) continue;
+    k->stamps_.*stamp = -1;  // passed on once: a later event in this frame is this key's own
+    return true;
+  }
+  return false;
 }
 
 void PianoKey::on_press() {
+  if (black_key_took(&KeyStamps::pressed)) return;
   if (timer[kPressTimer] <= 0) timer[kPressTimer] = 1;
 }
 
@@ -37,6 +49,7 @@ void PianoKey::on_timer(int index) {
 }
 
 void PianoKey::on_release() {
+  if (black_key_took(&KeyStamps::released)) return;
   const std::vector<Note> notes = release_list(class_);
   for_each_slot(game(), [&notes](PianoStaffSlot& s) {
     for (Note n : notes) s.released[int(n)] = 1;

@@ -6,6 +6,12 @@
 
 namespace velmo::piano {
 
+// The frames in which a black key took a press or a release that the white key beneath it still has to
+// let pass.
+struct KeyStamps {
+  long pressed = -1, released = -1;
+};
+
 class PianoKey : public rt::Instance {
  public:
   static constexpr int kPressTimer = 0;
@@ -26,7 +32,12 @@ class PianoKey : public rt::Instance {
   const char* label() const;
 
  private:
+  // A white key's box runs under its black neighbours. A point lies on one white key at most, and the
+  // black keys are made first, so a pointer event on a black key reaches it and then the one white key
+  // beneath; that white key lets it pass.
+  bool black_key_took(long KeyStamps::* stamp);
   const KeyClass& class_;
+  KeyStamps stamps_;
 };
 
 // objNotaFin: the last white key of the treble and bass keyboards; `ID` 1 (treble) or 2 (bass) picks

@@ -72,7 +72,7 @@ const std::array<KeyClass, 5> kKeyClasses = {{
     {"objPianoCenBlanco", "sprPianoCenBlanco", false, false,
      {{2, 1, Re1}, {5, 2, Sol1}, {6, 3, La1}, {2, 4, Re2}, {5, 5, Sol2}, {5, 7, Sol3}, {6, 8, La3}}},
     {"objPianoDer", "sprPianoDer", false, false, {{3, 1, Mi1}, {7, 2, Si1}, {3, 3, Mi2}, {7, 5, Si3}, {6, 6, La2}}},
-    {"objPianoCen", "sprPianoCen", true, false,
+    {kBlackKeyType, "sprPianoCen", true, false,
      {{1, 1, DoSos1}, {2, 2, ReSos1}, {3, 3, FaSos1}, {4, 4, SolSos1}, {5, 5, LaSos1}, {1, 6, DoSos2},
       {2, 7, ReSos2}, {3, 8, FaSos2}, {3, 9, FaSos0}, {4, 10, SolSos0}, {5, 11, LaSos0}, {4, 12, SolSos2}}},
     {"objNotaFin", "sprNotaFin", false, true, {{5, 0, Sol2}, {1, 0, Do2}}},

@@ -47,6 +47,7 @@ struct KeyRow {
   int T, N;
   Note note;
 };
+inline constexpr const char* kBlackKeyType = "objPianoCen";
 struct KeyClass {
   const char* type;    // objPianoIz, objPianoCenBlanco, objPianoDer, objPianoCen, objNotaFin
   const char* sprite;

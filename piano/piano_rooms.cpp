@@ -20,7 +20,7 @@ struct KeyPlace {
 constexpr const char* Iz = "objPianoIz";
 constexpr const char* CB = "objPianoCenBlanco";
 constexpr const char* De = "objPianoDer";
-constexpr const char* Ce = "objPianoCen";
+constexpr const char* Ce = kBlackKeyType;
 constexpr const char* Fin = "objNotaFin";
 
 struct PianoRoom {
@@ -68,18 +68,18 @@ rt::Placement key(const KeyPlace& k, double x) {
 }
 
 // White keys side by side from the left; each black key over the joint of the white keys beside it.
+// The black keys are made first, so a press on one reaches it before the white keys beneath.
 void add_keyboard(const PianoRoom& room, std::vector<rt::Placement>& out) {
   using namespace layout;
-  int whites = 0;
+  std::vector<rt::Placement> whites;
   for (const KeyPlace& k : room.keys) {
-    if (k.type == Ce) {
-      const double joint = kKeysX + kWhiteWidth * whites;
-      out.push_back(key(k, joint - kBlackWidth / 2 + kBlackLabelInset));
-      continue;
-    }
-    out.push_back(key(k, kKeysX + kWhiteWidth * whites));
-    ++whites;
+    const double joint = kKeysX + kWhiteWidth * double(whites.size());
+    if (k.type == Ce)
+      out.push_back(key(k, joint - (kBlackWidth - 1) / 2 + kBlackLabelInset));
+    else
+      whites.push_back(key(k, joint));
   }
+  out.insert(out.end(), whites.begin(), whites.end());
 }
 
 rt::RoomDef make_room(const PianoRoom& room) {

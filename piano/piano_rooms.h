@@ -12,7 +12,8 @@ constexpr double kTopSlotY = 130, kStepDy = 15;  // 15 px a step puts a note at 
 constexpr double slot_y(int step) { return kTopSlotY + kStepDy * (12 - step); }
 constexpr double kLineDy = 4;  // a strip's line lies this far below its slot
 constexpr double kKeysX = 80, kKeysY = 500;
-constexpr double kWhiteWidth = 72, kBlackWidth = 44;
+// The black key is an odd 45 px wide, so it stands centred on the joint's own pixel column.
+constexpr double kWhiteWidth = 72, kBlackWidth = 45;
 constexpr double kBlackLabelInset = 4;  // the black key's label point lies this far inside its left edge
 }  // namespace layout
 

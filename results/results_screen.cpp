@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "rhythm/drill.h"
 #include "runtime/game.h"
 #include "shell/context.h"
 #include "shell/draw.h"
@@ -44,6 +45,8 @@ void ResultsScreen::create_buttons() {
 void ResultsScreen::store_level_score() {
   const double n = level();
   if (!(n >= 1 && n <= series_.levels) || n != std::floor(n)) return;
+  // A drill is no lesson: its points are not the score of the lesson played last.
+  if (velmo::rhythm::drill_just_ended(game())) return;
   SharedState& s = shared(*this);
   score(s, series_.series, int(n)) = s.marcador;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The rhythm lessons. For now: the rhythm world button and stand-in lesson rooms.
+// The rhythm lessons' object types, timelines and rooms: Ritmica1..Ritmica11 and the drill's room.
 #include <vector>
 
 #include "runtime/game.h"
@@ -14,8 +14,9 @@ class RhythmWorldButton : public rt::Instance {
   void on_draw() override;
 };
 
+// Every rhythm type, and the timelines tlRitmica1..tlRitmica11.
 void register_types(rt::Game& game);
-// Ritmica1..Ritmica11.
+// Ritmica1..Ritmica11, then the drill's room PracticaRitmica.
 std::vector<rt::RoomDef> lesson_rooms();
 
 }  // namespace velmo::rhythm

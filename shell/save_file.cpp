@@ -20,38 +20,25 @@ struct AvatarKey {
 // In the order the avatar maker writes them and the load reads them.
 constexpr AvatarKey kAvatarKeys[] = {{"cara", "cara"}, {"ojos", "ojos"},   {"orejas", "orejas"}, {"boca", "boca"},
                                      {"nariz", "nariz"}, {"pelo", "pelo"}, {"acc", "accesorio"}};
-constexpr int kParts = 5;
 
 // The load passes, in the order they run.
 constexpr Series kLoadPasses[] = {Series::Treble, Series::Alto, Series::Bass, Series::Rhythm};
 
 std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 
-// A stored slot is taken only as the game writes one: "" or one letter or digit. Anything else in an
-// edited or damaged file keeps the slot in memory, so the name row keeps its ten places.
-bool is_name_slot(const std::string& s) {
-  if (s.empty()) return true;
-  const unsigned char c = s[0];
-  return s.size() == 1 && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
-}
-
-// The same for a part choice: the avatar has five pictures of each part.
-bool is_part(double v) { return v >= 1 && v <= kParts && v == std::floor(v); }
-
 void read_name(const rt::IniFile& file, SharedStateTable& table) {
   auto name = std::get<std::vector<std::string>>(*table.get("Nombre"));
   for (int i = 0; i < kNameSlots; ++i) {
-    std::string slot = file.read_string(kPlayer, numbered("nombre", i), name[i]);
-    if (is_name_slot(slot)) name[i] = slot;
+    name[i] = file.read_string(kPlayer, numbered("nombre", i), name[i]);
   }
   table.set("Nombre", name);
 }
 
 void read_avatar(const rt::IniFile& file, SharedStateTable& table) {
   for (const AvatarKey& k : kAvatarKeys) {
+    // Taken as stored: a choice outside 1 to 5 leaves the avatar's placeholder standing.
     double& part = *table.real(k.global);
-    const double stored = file.read_real(kAvatar, k.key, part);
-    if (is_part(stored)) part = stored;
+    part = file.read_real(kAvatar, k.key, part);
   }
 }
 

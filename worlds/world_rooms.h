@@ -1,5 +1,5 @@
 #pragma once
-// The world maps. For now each page is a stand-in that shows its name and its way on and back.
+// The world maps: two pages for each clef and one for the rhythm lessons, each a path of level nodes.
 #include <vector>
 
 #include "runtime/game.h"

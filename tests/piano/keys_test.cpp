@@ -137,6 +137,61 @@ TEST(PianoKeys, TheKeyboardRunsUpFromTheLeftWithEachBlackKeyBetweenItsWhiteNeigh
   }
 }
 
+// The middle of the widest stretch of the key's upper part that no black key covers, at y + 60.
+std::pair<double, double> beside_the_black_keys(Piano& p, const rt::Instance& white) {
+  const rt::BBox b = white.box();
+  const double y = white.y + 60;
+  auto covered = [&](double x) {
+    for (rt::Instance* k : p.game.instances("objPianoCen"))
+      if (k->contains(x, y)) return true;
+    return false;
+  };
+  double best_from = 0, best_len = -1, from = b.left;
+  for (double x = b.left; x <= b.right + 1; ++x) {
+    if (x <= b.right && !covered(x)) continue;
+    if (x - from > best_len) best_len = x - from, best_from = from;
+    from = x + 1;
+  }
+  return {best_from + best_len / 2, y};
+}
+
+// A child presses a white key anywhere it shows, the upper part beside the black keys included; a press
+// on a black key sounds that key alone, and letting go of it leaves the white keys' notes up.
+TEST(PianoKeys, AWhiteKeyTakesAPressOnItsUpperPartAndABlackKeyAloneTakesOneOnItself) {
+  for (const KeyboardCase& kb : kKeyboards) {
+    for (int i = 0; i < 20; ++i) {
+      const KeyCase& k = kb.keys[i];
+      SCOPED_TRACE(std::string(kb.room) + " " + k.pitch);
+      Piano p(kb.room);
+      const auto keys = p.keys();
+      if (black(k)) {
+        const int white = i - 1;
+        p.hold(keys[white]);  // a white neighbour's note already up
+        p.sounds();
+        p.hold(keys[i]);
+        auto started = p.sounds();
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0].name, k.sound);
+        p.release_on(keys[i]);
+        p.frames(2);
+        EXPECT_EQ(p.shown(), std::set<std::string>{kb.keys[white].pitch}) << "a black release takes black notes only";
+        continue;
+      }
+      auto [x, y] = beside_the_black_keys(p, *keys[i]);
+      p.sounds();
+      p.game.queue_press(x, y);
+      p.frames(2);
+      auto started = p.sounds();
+      ASSERT_EQ(started.size(), 1u) << "pressed at " << x << "," << y;
+      EXPECT_EQ(started[0].name, k.sound);
+      EXPECT_EQ(p.shown(), std::set<std::string>{k.pitch});
+      p.game.queue_release(x, y);
+      p.frames(1);
+      EXPECT_TRUE(p.notes().empty()) << "let go at the same place";
+    }
+  }
+}
+
 // The notes each class takes off at a release.
 struct ReleaseCase {
   const char* type;

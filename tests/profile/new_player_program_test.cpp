@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,9 +29,9 @@ std::string run(const fs::path& data, const std::string& script) {
 }
 
 TEST(NewPlayerProgram, NuevoAvatarNameListoWritesBothAndCargarBringsThemBackAfterARestart) {
-  const fs::path data = fs::path(testing::TempDir()) / "velmo-new-player";
-  fs::remove_all(data);
-  fs::create_directories(data);
+  std::string pattern = (fs::temp_directory_path() / "velmo-new-player-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path data = pattern;
   // The first face tile the room makes is choice 2; in the other rows tile k is choice k + 1. Keys 12 and 13
   // are "A" and "B", key 11 the blank key.
   const std::string out = run(data,

@@ -89,6 +89,27 @@ TEST(Ads, RewardedVideoOnPianoEntryShowsThenOnlyLoads) {
   EXPECT_EQ(f.game.room_name(), "PianoDo");
 }
 
+// Each request asks with the controller's unit of its own kind, whatever the units hold.
+TEST(Ads, EachRequestUsesTheUnitOfItsKind) {
+  test::GameFixture f("Seleccion");
+  velmo::AdControl& c = control(f);
+  c.banner_id = "banner-unit";
+  c.interstitial_id = "interstitial-unit";
+  c.rewarded_id = "rewarded-unit";
+  const struct {
+    const char* type;
+    const char* call;
+  } requests[] = {{"o_banner", "add_banner banner-unit 1"},
+                  {"o_int", "load_interstitial interstitial-unit"},
+                  {"o_video", "load_rewarded rewarded-unit"}};
+  for (const auto& r : requests) {
+    SCOPED_TRACE(r.type);
+    const auto before = f.ads.calls.size();
+    f.game.create(r.type, 0, 0);
+    EXPECT_EQ(Calls(f.ads.calls.begin() + long(before), f.ads.calls.end()), Calls{r.call});
+  }
+}
+
 TEST(Ads, ALoadedBannerMovesToTheTopLeftCorner) {
   test::GameFixture f("Level1");
   report(f, result("banner_load", 1));

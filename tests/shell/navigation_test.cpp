@@ -81,12 +81,21 @@ TEST(Navigation, EveryButtonLeadsWhereItShould) {
   }
 }
 
+// Backdrops, pictures and the avatar take no taps; the level nodes of the world pages and their stars have their own
+// size and spacing rules (tests/worlds).
+bool is_button(const rt::Instance& i) {
+  const std::string& t = i.type_name();
+  for (const char* other : {"objFondo", "objDibujo", "objMundos", "objEstrellaMini"})
+    if (t.rfind(other, 0) == 0) return false;
+  return i.has_box() && !avatar_piece(t);
+}
+
 TEST(Navigation, ButtonsAreLargeEnoughForAFinger) {
   for (const char* room : {"Menu", "Seleccion", "MundosSol", "MundosFa"}) {
     test::GameFixture f(room);
     for (rt::Instance* i : f.game.instances()) {
+      if (!is_button(*i)) continue;
       const std::string& t = i->type_name();
-      if (t.rfind("objFondo", 0) == 0 || t.rfind("objDibujo", 0) == 0 || avatar_piece(t) || !i->has_box()) continue;
       rt::BBox b = i->box();
       EXPECT_GE(b.right - b.left + 1, 120) << room << " " << t;
       EXPECT_GE(b.bottom - b.top + 1, 90) << room << " " << t;
@@ -98,11 +107,8 @@ TEST(Navigation, ButtonsOfAScreenDoNotOverlap) {
   for (const char* room : {"Menu", "Seleccion", "MundosSol", "MundosFa"}) {
     test::GameFixture f(room);
     std::vector<rt::Instance*> buttons;
-    for (rt::Instance* i : f.game.instances()) {
-      const std::string& t = i->type_name();
-      if (i->has_box() && t.rfind("objFondo", 0) != 0 && t.rfind("objDibujo", 0) != 0 && !avatar_piece(t))
-        buttons.push_back(i);
-    }
+    for (rt::Instance* i : f.game.instances())
+      if (is_button(*i)) buttons.push_back(i);
     for (std::size_t a = 0; a < buttons.size(); ++a)
       for (std::size_t b = a + 1; b < buttons.size(); ++b)
         EXPECT_FALSE(buttons[a]->overlaps(*buttons[b]))
@@ -240,6 +246,7 @@ TEST(RoomOrder, FollowsThePathOfTheGame) {
   // Rooms reached only by name exist, between the rhythm world and the levels.
   std::vector<std::string> by_name = {"roomResultado", "roomResultadosF", "roomResultadosC", "roomResultadoRitmica"};
   for (int n = 1; n <= 11; ++n) by_name.push_back("Ritmica" + std::to_string(n));
+  by_name.push_back("PracticaRitmica");  // the rhythm drill
   for (const std::string& n : by_name) {
     EXPECT_GT(at(n), at("MundoRitmica")) << n;
     EXPECT_LT(at(n), at("Level1")) << n;

@@ -148,8 +148,11 @@ TEST(Pause, OnlyThePauseButtonAnswersAndDraws) {
   EXPECT_EQ(f.game.room_name(), "LevelC57");
   EXPECT_EQ(f.copies(kPlayTrack), 1);
   EXPECT_TRUE(paused(f, kPlayTrack)) << "the toggle took no press";
-  for (const rt::DrawCall& d : f.canvas.last_frame())
-    if (d.kind == rt::DrawCall::Sprite) EXPECT_EQ(d.what, "sprPausa");
+  for (const rt::DrawCall& d : f.canvas.last_frame()) {
+    if (d.kind == rt::DrawCall::Sprite) {
+      EXPECT_EQ(d.what, "sprPausa");
+    }
+  }
   EXPECT_EQ(f.canvas.texts("Pausa").size(), 1u);
   auto label = f.canvas.texts("PAUSA");
   ASSERT_EQ(label.size(), 1u);
@@ -276,6 +279,77 @@ TEST(TrackToggle, OffSurvivesAPauseAndOnStartsTheTrackFromItsBeginning) {
   EXPECT_EQ(toggle->Snd, 1);
   EXPECT_EQ(toggle->frame(), 0);
   EXPECT_EQ(starts(f, velmo::kClick), 3) << "two toggles and a pause; resuming clicks not";
+}
+
+// Every level creates the same overlay at its fixed places; the two keys write their caption in black
+// fontPausa, top-left at 5 right of and 18 below their place, over their own image.
+TEST(Overlay, EachClefCreatesItsControlsAtTheirPlacesWithTheirCaptions) {
+  const struct {
+    const char* room;
+    const char* menu_button;
+  } levels[] = {{"Level1", "objMenusMundosSol"}, {"LevelF57", "objMenuMundosFa"}, {"LevelC113", "objMenuMundosDo"}};
+  for (const auto& l : levels) {
+    SCOPED_TRACE(l.room);
+    test::GameFixture f(l.room);
+    f.frames(2);
+    const struct {
+      const char* type;
+      velmo::OverlayPlace place;
+      const char* sprite;   // nullptr: draws nothing
+      const char* caption;  // nullptr: none
+    } controls[] = {{"o_banner", velmo::kBannerPlace, nullptr, nullptr},
+                    {"objNoFondoMundo", velmo::kTrackTogglePlace, "sprNoPistaMundos", nullptr},
+                    {"objPausa", velmo::kPausePlace, "sprPausa", "Pausa"},
+                    {l.menu_button, velmo::kLevelMenuPlace, "sprMenuMundos", "Menu"}};
+    for (const auto& c : controls) {
+      SCOPED_TRACE(c.type);
+      ASSERT_EQ(f.game.count(c.type), 1);
+      const rt::Instance* i = f.nth(c.type);
+      EXPECT_EQ(i->x, c.place.x);
+      EXPECT_EQ(i->y, c.place.y);
+      if (!c.sprite) continue;
+      const auto drawn = f.canvas.sprites(c.sprite);
+      ASSERT_EQ(drawn.size(), 1u);
+      EXPECT_EQ(drawn[0].x, c.place.x);
+      EXPECT_EQ(drawn[0].y, c.place.y);
+      EXPECT_EQ(drawn[0].frame, 0);
+      if (!c.caption) continue;
+      const auto text = f.canvas.texts(c.caption);
+      ASSERT_EQ(text.size(), 1u);
+      EXPECT_EQ(text[0].x, c.place.x + 5);
+      EXPECT_EQ(text[0].y, c.place.y + 18);
+      EXPECT_EQ(text[0].state.font, "fontPausa");
+      EXPECT_EQ(text[0].state.colour, rt::kBlack);
+      EXPECT_EQ(text[0].state.halign, rt::HAlign::Left);
+      EXPECT_EQ(text[0].state.valign, rt::VAlign::Top);
+      const auto& frame = f.canvas.last_frame();
+      const auto image = std::find_if(frame.begin(), frame.end(), [&](const auto& d) { return d.what == c.sprite; });
+      const auto label = std::find_if(frame.begin(), frame.end(), [&](const auto& d) { return d.what == c.caption; });
+      EXPECT_LT(image, label) << "the caption stands over its key";
+    }
+  }
+}
+
+// The level's toggle and the one a room places behave alike, each showing its own image.
+TEST(TrackToggle, BothTypesShowTheirOwnImageAtTheFrameOfTheirState) {
+  const struct {
+    const char* type;
+    const char* sprite;
+  } toggles[] = {{"objNoFondoMundo", "sprNoPistaMundos"}, {"objNoFondo", "sprNoPista"}};
+  for (const auto& t : toggles) {
+    SCOPED_TRACE(t.type);
+    test::GameFixture f("Level1");
+    f.frames(2);
+    f.game.destroy_all("objNoFondoMundo");
+    f.game.create(t.type, 200, 10);
+    for (int frame : {1, 0}) {
+      f.tap(t.type);
+      const auto drawn = f.canvas.sprites(t.sprite);
+      ASSERT_EQ(drawn.size(), 1u);
+      EXPECT_EQ(drawn[0].frame, frame);
+      EXPECT_EQ(f.copies(kPlayTrack), 1 - frame);
+    }
+  }
 }
 
 // "Menu" from each clef, mid-attempt: the clef's first world page, whatever the level, counters at 0,

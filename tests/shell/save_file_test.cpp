@@ -13,6 +13,8 @@
 #include "shell/series.h"
 #include "shell/tracks.h"
 #include "tests/levels/level_play.h"
+#include "tests/profile/profile_play.h"
+#include "tests/worlds/world_play.h"
 
 namespace {
 
@@ -51,18 +53,30 @@ std::vector<std::string> numbered(const std::string& prefix, int from, int to) {
   return v;
 }
 
-// What the avatar maker's and the registration screen's "LISTO" write, as those screens do.
-void save_avatar_and_name(rt::FileStore& store, const std::vector<double>& parts, const std::string& name) {
-  {
-    rt::IniFile file(store, kFile);
-    const char* keys[] = {"cara", "ojos", "orejas", "boca", "nariz", "pelo", "acc"};
-    for (int i = 0; i < 7; ++i) file.write_real("dato2", keys[i], parts[i]);
-  }
-  rt::IniFile file(store, kFile);
-  for (int i = 0; i < 10; ++i)
-    file.write_string("dato1", "nombre" + std::to_string(i), i < int(name.size()) ? name.substr(i, 1) : "");
-  file.write_real("dato1", "nivel", 1);
-  file.write_real("dato1", "Score", 0);
+// A new player from the title screen: "NUEVO", the seven parts, "LISTO", the name, "LISTO".
+void new_player(test::GameFixture& f, const std::vector<std::pair<const char*, int>>& parts,
+                const std::vector<std::string>& name) {
+  f.frames(12);
+  f.tap("objBoton");  // "NUEVO"
+  ASSERT_EQ(f.game.room_name(), "Avatar");
+  f.frames(12);
+  for (const auto& [row, choice] : parts) profile_test::choose(f, row, choice);
+  f.tap("objGuardar_avatar");
+  ASSERT_EQ(f.game.room_name(), "Registro");
+  f.frames(12);
+  profile_test::type(f, name);
+  f.tap("objBotonRegistro");
+  ASSERT_EQ(f.game.room_name(), "Seleccion");
+}
+
+// From the mode choice through page 1 of the treble world into level 1.
+void enter_treble_level_1(test::GameFixture& f) {
+  f.frames(12);
+  f.tap("objCargarSol");
+  ASSERT_EQ(f.game.room_name(), "MundosSol");
+  f.frames(12);
+  f.tap("objMundos", worlds_test::index_of(f, 1));
+  ASSERT_EQ(f.game.room_name(), "Level1");
 }
 
 // "CARGAR" on the title screen of a fresh run over the given files.
@@ -75,12 +89,12 @@ void press_cargar(test::GameFixture& f) {
 TEST(SaveFile, NewPlayerFirstLevelThenCargarInANewRun) {
   rt::MemoryStore kept;
   {
-    test::GameFixture f("Level1");
-    // The avatar maker and the name entry, as their "LISTO" buttons leave the file.
-    velmo::SharedState& s = f.state();
-    s.cara = 3, s.ojos = 2, s.orejas = 5, s.boca = 4, s.nariz = 1, s.pelo = 2, s.accesorio = 5;
-    s.Nombre = {"L", "u", "i", "s"};
-    save_avatar_and_name(f.store, {3, 2, 5, 4, 1, 2, 5}, "Luis");
+    test::GameFixture f;
+    ASSERT_NO_FATAL_FAILURE(new_player(f,
+                                       {{"objCaras", 3}, {"objOjos", 2}, {"objOrejas", 5}, {"objBoca", 4},
+                                        {"objPelo", 2}, {"objAccesorio", 5}},
+                                       {"L", "u", "i", "s"}));
+    ASSERT_NO_FATAL_FAILURE(enter_treble_level_1(f));
     levels_test::vary_notes(f);
     levels_test::play_level(f, velmo::Series::Treble, [](int k) { return k >= 3; });  // 37 of 40
     ASSERT_EQ(f.game.room_name(), "roomResultado");
@@ -94,6 +108,8 @@ TEST(SaveFile, NewPlayerFirstLevelThenCargarInANewRun) {
   EXPECT_EQ(file[0].first, "dato2");
   EXPECT_EQ(names_of(file[0].second),
             (std::vector<std::string>{"cara", "ojos", "orejas", "boca", "nariz", "pelo", "acc"}));
+  const char* parts[] = {"3", "2", "5", "4", "1", "2", "5"};  // the nose left at its first choice
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(file[0].second[i].second, parts[i]) << file[0].second[i].first;
   EXPECT_EQ(file[1].first, "dato1");
   std::vector<std::string> player = numbered("nombre", 0, 9);
   player.insert(player.end(), {"nivel", "Score", "marcador"});
@@ -145,7 +161,8 @@ TEST(SaveFile, CargarTakesWhatTheFileHoldsAndKeepsMemoryForTheRest) {
        "\x01\xff garbage\n[dato1\nnombre0=\"Z\"\n[dato1]\nnombre1=\"toolong\"\nnombre2=\"\xc3\xa9\"\n"
        "nombre3=\"K\"\nScore=abc\n= 4\n[dato2]\ncara=9\nojos=2.5\norejas=4\nboca=-1\n[dato3]\nsol5=12\n"
        "rit2=\"7\"\n[dato4]\nFa12=30\nfa12=7\n[dato5]\ndo1=1e999\n",
-       {"Q", "R", "S", "K"}, {2, 2, 4, 2, 2, 2, 2}, 5, 12, 7, 1, 7},
+       // Names and parts are taken as stored; an odd part leaves the avatar's placeholder up.
+       {"Q", "toolong", "\xc3\xa9", "K"}, {9, 2.5, 4, -1, 2, 2, 2}, 5, 12, 7, 1, 7},
   };
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.what);
