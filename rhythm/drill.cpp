@@ -78,7 +78,7 @@ void DrillButton::on_press() {
 
 void DrillButton::on_draw() {
   draw_self();
-  button_caption(canvas(), x + 5, y + 43, "Practica");
+  button_caption(canvas(), x + 5, y + 43, "Práctica");
 }
 
 rt::Placement drill_button(double x, double y) { return {kDrillButton, x, y, nullptr}; }

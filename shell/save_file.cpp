@@ -1,7 +1,6 @@
 #include "shell/save_file.h"
 
 #include <cmath>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -53,11 +52,7 @@ void read_series(rt::FileStore& store, SharedStateTable& table, const SeriesRow&
 
 }  // namespace
 
-bool close_or_warn(rt::IniFile& file) {
-  if (file.close()) return true;
-  std::cerr << "velmo: could not write " << kFile << "; the scores stay in memory\n";
-  return false;
-}
+bool close_or_warn(rt::IniFile& file) { return file.close(); }
 
 void write_level_end(rt::Game& game, Series s, int level) {
   const SharedState& st = shared(game);

@@ -23,8 +23,8 @@ void load_player(rt::Game& game);
 // The second half, file or not: the treble, alto, bass and rhythm scores, each pass in its own opening.
 void load_level_scores(rt::Game& game);
 
-// Closes the file. A save that cannot be written leaves the game running and the scores in memory; one
-// line on standard error says so, so the loss is not silent. True when the file was written.
+// Closes the file. A save that cannot be written leaves the game running and the scores in memory; the
+// store says why in one line on standard error, so the loss is not silent. True when the file was written.
 bool close_or_warn(rt::IniFile& file);
 
 // The seven avatar choices into "dato2", as numbers, whatever they hold.

@@ -45,7 +45,7 @@ constexpr std::array<WorldPage, 7> kPages = {{
     {Series::Alto, 1, 57, 113, kOrderDo2, false, WayBack::Atras, &kClefPath, "objFondoMundosDo2",
      "sprFondoMundosDo", "sprMundoClaveDo", "Clave de Do", "Niveles 57 a 113"},
     {Series::Rhythm, 0, 1, 11, kOrderRitmica, false, WayBack::Menu, &kRhythmPath,
-     "objFondoMundoRitmica", "sprFondoMundoRitmica", "sprMundoClaveRitmica", "Ritmica", "Lecciones 1 a 11"},
+     "objFondoMundoRitmica", "sprFondoMundoRitmica", "sprMundoClaveRitmica", "Rítmica", "Lecciones 1 a 11"},
 }};
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(RhythmDrill, ALessonEndIsNoDrill) {
   EXPECT_FALSE(velmo::rhythm::drill_just_ended(f.game));
 }
 
-// "Practica" on the rhythm world leads to the drill with a click; the drill starts the play track.
+// "Práctica" on the rhythm world leads to the drill with a click; the drill starts the play track.
 TEST(RhythmDrill, ItsButtonOnTheRhythmWorldOpensTheDrill) {
   test::GameFixture f("MundoRitmica");
   f.frames(1);

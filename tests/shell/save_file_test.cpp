@@ -270,20 +270,19 @@ TEST(SaveFile, ASaveThatCannotBeWrittenLeavesTheGameAndTheOldFile) {
   f.store.files[kFile] = old;
   f.store.fail_writes = true;
   f.state().nivel = 4, f.state().contador = 41, f.state().marcador = 38;
-  testing::internal::CaptureStderr();
+  // The store reports each failed save in one line (standard error on a disk).
   f.game.goto_room("roomResultado");
   f.frames(2);
-  const std::string at_start = testing::internal::GetCapturedStderr();
-  testing::internal::CaptureStderr();
+  const std::vector<std::string> at_start = f.store.reports;
   f.tap("objBotonVolverMenuSol");
-  const std::string at_press = testing::internal::GetCapturedStderr();
+  const std::vector<std::string> at_press(f.store.reports.begin() + at_start.size(), f.store.reports.end());
 
   EXPECT_EQ(f.game.room_name(), "Seleccion");
   EXPECT_EQ(f.state().sol[4], 38);  // kept in memory for the next save
   EXPECT_EQ(f.store.files[kFile], old);
-  for (const std::string& err : {at_start, at_press}) {
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find(kFile), std::string::npos) << err;
+  for (const std::vector<std::string>& lines : {at_start, at_press}) {
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(kFile), std::string::npos) << lines[0];
   }
 
   f.store.fail_writes = false;  // the next save of the series writes every key again
@@ -299,13 +298,11 @@ TEST(SaveFile, ALevelEndThatCannotBeWrittenStillReachesItsResults) {
   f.store.fail_writes = true;
   f.frames(5);
   f.state().contador = 40, f.state().marcador = 37;  // the next presentation ends the attempt
-  testing::internal::CaptureStderr();
   levels_test::run_until(f, [&] { return f.game.room_name() == "roomResultado"; });
-  const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(f.game.room_name(), "roomResultado");
   EXPECT_EQ(f.state().scoretotal, 37);
   EXPECT_EQ(f.state().sol[1], 37);
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;  // the level-end record, the series
+  EXPECT_EQ(f.store.reports.size(), 2u);  // the level-end record, the series
   EXPECT_EQ(f.store.files.count(kFile), 0u);
 }
 

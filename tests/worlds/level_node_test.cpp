@@ -146,6 +146,37 @@ TEST(LevelNode, ANodeWithoutAnIdShowsEmptyStarsAndOnlyClicks) {
   EXPECT_EQ(f.state().nivelR, before.nivelR);
 }
 
+// Each marker type has its own place, the middle one 5 px higher; a lit star is drawn after the empty one
+// it covers, so the child sees it.
+TEST(LevelNode, LaysEachStarMarkerAtItsPlaceAndTheLitOnesShowOverThem) {
+  const struct {
+    const char* type;
+    double dx, dy;
+  } places[] = {{"objEstrellaMini", -2, -20}, {"objEstrellaMini2", 16, -25}, {"objEstrellaMini3", 34, -20}};
+  BareRoom f;
+  LevelNode* n = make_node(f, 120, 300, 400);  // bass level 7
+  ASSERT_TRUE(n);
+  score_of_node(f, 120) = 40;
+  f.frames(5);
+  const std::vector<rt::DrawCall>& calls = f.canvas.last_frame();
+  auto drawn_at = [&](const char* sprite, double x, double y) {
+    for (std::size_t k = 0; k < calls.size(); ++k)
+      if (calls[k].what == sprite && calls[k].x == x && calls[k].y == y) return int(k);
+    return -1;
+  };
+  for (const auto& p : places) {
+    SCOPED_TRACE(p.type);
+    ASSERT_EQ(f.game.count(p.type), 1);
+    const rt::Instance* m = f.nth(p.type);
+    EXPECT_EQ(m->x, n->x + p.dx);
+    EXPECT_EQ(m->y, n->y + p.dy);
+    const int empty = drawn_at("sprEstrellaMini", m->x, m->y);
+    const int lit = drawn_at("sprEstrellaMiniAc", m->x, m->y);
+    ASSERT_GE(empty, 0);
+    EXPECT_GT(lit, empty);
+  }
+}
+
 struct Start {
   int id;
   const char* page;
