@@ -70,9 +70,15 @@ TEST(LessonSequences, BarsPairsAndStepsKeepTheRulesOfTheLessons) {
     int eighths_in_bar = 0;
     for (std::size_t k = 0; k < moments.size(); ++k) {
       const Moment& m = moments[k];
-      if (k > 0) EXPECT_GT(m.step, moments[k - 1].step) << "moment " << k;
-      if (m.token == Token::PairFirst) ASSERT_EQ(moments[k + 1].token, Token::PairSecond) << "moment " << k;
-      if (m.token == Token::PairSecond) ASSERT_EQ(moments[k - 1].token, Token::PairFirst) << "moment " << k;
+      if (k > 0) {
+        EXPECT_GT(m.step, moments[k - 1].step) << "moment " << k;
+      }
+      if (m.token == Token::PairFirst) {
+        ASSERT_EQ(moments[k + 1].token, Token::PairSecond) << "moment " << k;
+      }
+      if (m.token == Token::PairSecond) {
+        ASSERT_EQ(moments[k - 1].token, Token::PairFirst) << "moment " << k;
+      }
       if (m.token == Token::BarLine) {
         EXPECT_EQ(eighths_in_bar, 8) << "bar closed at moment " << k;
         eighths_in_bar = 0;
