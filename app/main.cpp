@@ -1,8 +1,6 @@
 // velmo: the command line, the backends it picks, and the frame loop.
-#include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -129,53 +127,16 @@ void play(rt::Game& game, rt::SdlPlatform& platform, const Options& o) {
   }
 }
 
-// Lines from standard input, waited for with a timeout so a window keeps answering its events meanwhile.
-class LineReader {
- public:
-  enum Result { Line, Nothing, End };
-
-  Result next(std::string& line, int wait_ms) {
-    for (;;) {
-      if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
-        line = buffer_.substr(0, nl);
-        buffer_.erase(0, nl + 1);
-        return Line;
-      }
-      if (eof_) {
-        if (buffer_.empty()) return End;
-        line.swap(buffer_);  // a last line without its newline
-        buffer_.clear();
-        return Line;
-      }
-      pollfd p{STDIN_FILENO, POLLIN, 0};
-      int r = poll(&p, 1, wait_ms);
-      if (r == 0) return Nothing;
-      if (r < 0) {
-        eof_ = errno != EINTR;
-        continue;
-      }
-      char chunk[4096];
-      ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
-      if (n <= 0) eof_ = true;
-      else buffer_.append(chunk, std::size_t(n));
-    }
-  }
-
- private:
-  std::string buffer_;
-  bool eof_ = false;
-};
-
 void control(rt::Game& game, rt::SdlPlatform& platform) {
   std::signal(SIGPIPE, SIG_IGN);  // a reader that went away ends the run instead of killing it
   rt::Control control(game);
-  LineReader in;
+  rt::LineReader in(STDIN_FILENO);
   std::string line;
   while (!control.quit()) {
     if (!platform.pump(game)) return;
-    LineReader::Result r = in.next(line, platform.headless() ? -1 : kEventPollMs);
-    if (r == LineReader::End) return;
-    if (r == LineReader::Nothing) continue;
+    rt::LineReader::Result r = in.next(line, platform.headless() ? -1 : kEventPollMs);
+    if (r == rt::LineReader::End) return;
+    if (r == rt::LineReader::Nothing) continue;
     const std::string reply = control.handle(line) + "\n";
     if (std::fputs(reply.c_str(), stdout) < 0 || std::fflush(stdout) != 0) return;
   }

@@ -1,11 +1,17 @@
 #include "runtime/control.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <tuple>
 
 namespace rt {
@@ -14,77 +20,52 @@ namespace rt {
 
 namespace {
 
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
+using Json = nlohmann::ordered_json;
+
+Json number(double v) {
+  if (!std::isfinite(v)) return nullptr;
+  if (v == std::floor(v) && std::abs(v) < 1e15) return static_cast<std::int64_t>(v);
+  return v;
+}
+
+Json json_of(const Value& v) {
+  if (const double* d = std::get_if<double>(&v)) return number(*d);
+  if (const std::string* s = std::get_if<std::string>(&v)) return *s;
+  return std::get<std::vector<std::string>>(v);
+}
+
+// The answers have always put a blank after each ',' and ':' between items, so scripts that match on
+// the text keep working.
+void print(const Json& j, std::string& out) {
+  if (j.is_object()) {
+    out += '{';
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it != j.begin()) out += ", ";
+      out += json_string(it.key()) + ": ";
+      print(it.value(), out);
+    }
+    out += '}';
+  } else if (j.is_array()) {
+    out += '[';
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      if (i) out += ", ";
+      print(j[i], out);
+    }
+    out += ']';
+  } else if (j.is_string()) {
+    out += json_string(j.get_ref<const std::string&>());
   } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
+    out += j.dump();
   }
 }
 
-// Length of the well-formed UTF-8 sequence at s[i], or 0 when it is not one.
-std::size_t utf8_length(const std::string& s, std::size_t i) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(i);
-  std::size_t n;
-  std::uint32_t cp;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2, cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3, cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4, cp = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(i + k) & 0x3F);
-  }
-  const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
-  const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
-  return overlong || surrogate || cp > 0x10FFFF ? 0 : n;
+std::string text(const Json& j) {
+  std::string out;
+  print(j, out);
+  return out;
 }
 
-std::string json_value(const Value& v) {
-  if (const double* d = std::get_if<double>(&v)) return json_number(*d);
-  if (const std::string* s = std::get_if<std::string>(&v)) return json_string(*s);
-  std::string out = "[";
-  for (const std::string& s : std::get<std::vector<std::string>>(v)) {
-    if (out.size() > 1) out += ", ";
-    out += json_string(s);
-  }
-  return out + "]";
-}
-
-// One JSON object, fields in the order they are added.
-class Reply {
- public:
-  Reply& raw(const std::string& key, const std::string& json) {
-    text_ += (text_.empty() ? "{" : ", ") + json_string(key) + ": " + json;
-    return *this;
-  }
-  Reply& num(const std::string& key, double v) { return raw(key, json_number(v)); }
-  Reply& str(const std::string& key, const std::string& v) { return raw(key, json_string(v)); }
-  Reply& flag(const std::string& key, bool v) { return raw(key, v ? "true" : "false"); }
-  std::string done() const { return text_.empty() ? "{}" : text_ + "}"; }
-
- private:
-  std::string text_;
-};
-
-std::string error(const std::string& why) { return Reply().str("error", why).done(); }
+std::string error(const std::string& why) { return text(Json{{"error", why}}); }
 
 // ---- command words in ----
 
@@ -104,153 +85,39 @@ std::optional<long> parse_count(const std::string& s) {
   return v;
 }
 
-// A JSON string literal starting at s[i]; i moves past it.
-std::optional<std::string> parse_json_string(const std::string& s, std::size_t& i) {
-  if (i >= s.size() || s[i] != '"') return std::nullopt;
-  std::string out;
-  for (++i; i < s.size(); ++i) {
-    char c = s[i];
-    if (c == '"') {
-      ++i;
-      return out;
-    }
-    if (c != '\\') {
-      out += c;
-      continue;
-    }
-    if (++i >= s.size()) return std::nullopt;
-    switch (s[i]) {
-      case '"': out += '"'; break;
-      case '\\': out += '\\'; break;
-      case '/': out += '/'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case 'u': {
-        auto hex4 = [&](std::size_t at) -> std::optional<std::uint32_t> {
-          std::uint32_t v = 0;
-          if (at + 4 > s.size()) return std::nullopt;
-          auto [end, ec] = std::from_chars(s.data() + at, s.data() + at + 4, v, 16);
-          if (ec != std::errc() || end != s.data() + at + 4) return std::nullopt;
-          return v;
-        };
-        auto cp = hex4(i + 1);
-        if (!cp) return std::nullopt;
-        i += 4;
-        if (*cp >= 0xD800 && *cp <= 0xDBFF && i + 2 < s.size() && s[i + 1] == '\\' && s[i + 2] == 'u') {
-          auto low = hex4(i + 3);
-          if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
-            *cp = 0x10000 + ((*cp - 0xD800) << 10) + (*low - 0xDC00);
-            i += 6;
-          }
-        }
-        append_utf8(out, *cp >= 0xD800 && *cp <= 0xDFFF ? 0xFFFD : *cp);
-        break;
-      }
-      default: return std::nullopt;
-    }
-  }
-  return std::nullopt;
-}
+bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-void skip_spaces(const std::string& s, std::size_t& i) {
-  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-}
-
-// ["a", "b"]: a list of strings, as Nombre holds.
-std::optional<std::vector<std::string>> parse_json_list(const std::string& s) {
-  std::size_t i = 0;
-  skip_spaces(s, i);
-  if (i >= s.size() || s[i++] != '[') return std::nullopt;
-  std::vector<std::string> out;
-  skip_spaces(s, i);
-  if (i < s.size() && s[i] == ']') {
-    ++i;
-  } else {
-    for (;;) {
-      skip_spaces(s, i);
-      auto item = parse_json_string(s, i);
-      if (!item) return std::nullopt;
-      out.push_back(*item);
-      skip_spaces(s, i);
-      if (i < s.size() && s[i] == ',') {
-        ++i;
-        continue;
-      }
-      if (i < s.size() && s[i] == ']') {
-        ++i;
-        break;
-      }
-      return std::nullopt;
-    }
-  }
-  skip_spaces(s, i);
-  if (i != s.size()) return std::nullopt;
-  return out;
-}
-
-// A number if it reads as one; a quoted JSON string or a list of them as written; else the text itself.
+// A number if it reads as one; a JSON string or a list of strings (as Nombre holds) as written; else the text.
 Value parse_value(const std::string& text) {
   if (auto n = parse_number(text)) return *n;
-  if (!text.empty() && text[0] == '"') {
-    std::size_t i = 0;
-    auto s = parse_json_string(text, i);
-    if (s && i == text.size()) return *s;
-  }
-  if (!text.empty() && text[0] == '[')
-    if (auto list = parse_json_list(text)) return *list;
+  if (text.empty() || (text[0] != '"' && text[0] != '[')) return text;
+  const Json j = Json::parse(text, nullptr, false);
+  if (j.is_string()) return j.get<std::string>();
+  if (j.is_array() && std::all_of(j.begin(), j.end(), [](const Json& item) { return item.is_string(); }))
+    return j.get<std::vector<std::string>>();
   return text;
 }
 
 }  // namespace
 
+// Bytes that are not UTF-8 become U+FFFD, written as its escape so the answer stays plain to read.
 std::string json_string(const std::string& s) {
-  static const char* hex = "0123456789abcdef";
-  std::string out = "\"";
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x80) {
-      std::size_t n = utf8_length(s, i);
-      if (n == 0) {
-        out += "\\ufffd";
-        ++i;
-      } else {
-        out.append(s, i, n);
-        i += n;
-      }
-      continue;
+  const std::string dumped = Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+  static const std::string kReplacement = "\xEF\xBF\xBD";
+  std::string out;
+  out.reserve(dumped.size());
+  for (std::size_t i = 0; i < dumped.size();) {
+    if (dumped.compare(i, kReplacement.size(), kReplacement) == 0) {
+      out += "\\ufffd";
+      i += kReplacement.size();
+    } else {
+      out += dumped[i++];
     }
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += char(c);
-        }
-    }
-    ++i;
   }
-  return out + "\"";
+  return out;
 }
 
-std::string json_number(double v) {
-  if (!std::isfinite(v)) return "null";
-  if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, end);
-}
+std::string json_number(double v) { return number(v).dump(); }
 
 // ---- the commands ----
 
@@ -261,12 +128,11 @@ struct Control::Args {
 
   explicit Args(const std::string& l) : line(l) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-    std::size_t i = 0;
-    for (;;) {
-      skip_spaces(line, i);
+    for (std::size_t i = 0;;) {
+      while (i < line.size() && is_space(line[i])) ++i;
       if (i >= line.size()) break;
       std::size_t start = i;
-      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+      while (i < line.size() && !is_space(line[i])) ++i;
       starts.push_back(start);
       words.push_back(line.substr(start, i - start));
     }
@@ -275,7 +141,7 @@ struct Control::Args {
   std::string rest(std::size_t n) const {
     if (n >= words.size()) return {};
     std::string r = line.substr(starts[n]);
-    while (!r.empty() && std::isspace(static_cast<unsigned char>(r.back()))) r.pop_back();
+    while (!r.empty() && is_space(r.back())) r.pop_back();
     return r;
   }
 };
@@ -293,6 +159,7 @@ const std::map<std::string, Control::Command> Control::commands_ = {
 Control::Control(Game& game) : game_(game) {}
 
 std::string Control::handle(const std::string& line) {
+  if (line.size() > kMaxLineBytes) return error("line longer than " + std::to_string(kMaxLineBytes) + " bytes");
   Args a(line);
   if (a.words.empty()) return error("empty command");
   auto it = commands_.find(a.words[0]);
@@ -301,14 +168,17 @@ std::string Control::handle(const std::string& line) {
 }
 
 std::string Control::frame_and_room(bool ok) const {
-  Reply r;
-  if (ok) r.flag("ok", true);
-  return r.num("frame", double(game_.frame_count())).str("room", game_.room_name()).done();
+  Json r = Json::object();
+  if (ok) r["ok"] = true;
+  r["frame"] = game_.frame_count();
+  r["room"] = game_.room_name();
+  return text(r);
 }
 
 std::string Control::frames(const Args& a) {
   auto n = a.words.size() == 2 ? parse_count(a.words[1]) : std::nullopt;
   if (!n) return error("usage: frames N");
+  if (*n > kMaxFrames) return error("frames N: N is at most " + std::to_string(kMaxFrames));
   for (long i = 0; i < *n; ++i) game_.frame();
   return frame_and_room(false);
 }
@@ -331,7 +201,7 @@ std::string Control::pointer_on_instance(const Args& a, bool press) {
   double x, y;
   if (auto fail = locate(a, x, y)) return *fail;
   press ? game_.queue_press(x, y) : game_.queue_release(x, y);
-  return Reply().flag("ok", true).num("x", x).num("y", y).done();
+  return text(Json{{"ok", true}, {"x", number(x)}, {"y", number(y)}});
 }
 
 std::string Control::press(const Args& a) { return pointer_on_instance(a, true); }
@@ -342,7 +212,7 @@ std::string Control::pointer_at(const Args& a, bool press) {
   auto y = a.words.size() == 3 ? parse_number(a.words[2]) : std::nullopt;
   if (!x || !y) return error("usage: " + a.words[0] + " X Y");
   press ? game_.queue_press(*x, *y) : game_.queue_release(*x, *y);
-  return Reply().flag("ok", true).num("x", *x).num("y", *y).done();
+  return text(Json{{"ok", true}, {"x", number(*x)}, {"y", number(*y)}});
 }
 
 std::string Control::press_at(const Args& a) { return pointer_at(a, true); }
@@ -356,13 +226,8 @@ std::string Control::tap(const Args& a) {
   game_.frame();
   game_.queue_release(x, y);
   game_.frame();
-  return Reply()
-      .flag("ok", true)
-      .num("x", x)
-      .num("y", y)
-      .num("frame", double(game_.frame_count()))
-      .str("room", game_.room_name())
-      .done();
+  return text(Json{
+      {"ok", true}, {"x", number(x)}, {"y", number(y)}, {"frame", game_.frame_count()}, {"room", game_.room_name()}});
 }
 
 std::string Control::get(const Args& a) {
@@ -370,7 +235,7 @@ std::string Control::get(const Args& a) {
   if (!game_.state()) return error("no shared state");
   auto v = game_.state()->get(a.words[1]);
   if (!v) return error("unknown name: " + a.words[1]);
-  return Reply().raw(a.words[1], json_value(*v)).done();
+  return text(Json{{a.words[1], json_of(*v)}});
 }
 
 std::string Control::set(const Args& a) {
@@ -379,10 +244,9 @@ std::string Control::set(const Args& a) {
   const std::string& name = a.words[1];
   if (!game_.state()->get(name)) return error("unknown name: " + name);
   if (!game_.state()->set(name, parse_value(a.rest(2)))) return error("cannot set " + name + " to that value");
-  Reply r;
-  r.flag("ok", true);
-  if (auto now = game_.state()->get(name)) r.raw(name, json_value(*now));
-  return r.done();
+  Json r{{"ok", true}};
+  if (auto now = game_.state()->get(name)) r[name] = json_of(*now);
+  return text(r);
 }
 
 std::string Control::room(const Args& a) {
@@ -406,55 +270,92 @@ std::string Control::instances(const Args& a) {
     only = game_.type_id(a.words[1]);
     if (only < 0) return error("unknown type: " + a.words[1]);
   }
-  std::string list = "[";
+  Json list = Json::array();
   for (const Instance* i : game_.all_instances()) {
     if (only >= 0 && i->type() != only) continue;
-    std::string box = "null";
+    Json box = nullptr;
     if (i->has_box()) {
       BBox b = i->box();
-      box = "[" + json_number(b.left) + ", " + json_number(b.top) + ", " + json_number(b.right) + ", " +
-            json_number(b.bottom) + "]";
+      box = Json{number(b.left), number(b.top), number(b.right), number(b.bottom)};
     }
-    if (list.size() > 1) list += ", ";
-    list += Reply()
-                .str("type", i->type_name())
-                .num("x", i->x)
-                .num("y", i->y)
-                .raw("box", box)
-                .flag("active", i->active())
-                .num("frame", i->frame())
-                .done();
+    list.push_back(Json{{"type", i->type_name()},
+                        {"x", number(i->x)},
+                        {"y", number(i->y)},
+                        {"box", box},
+                        {"active", i->active()},
+                        {"frame", number(i->frame())}});
   }
-  return Reply().flag("ok", true).raw("instances", list + "]").done();
+  return text(Json{{"ok", true}, {"instances", list}});
 }
 
 std::string Control::sounds(const Args& a) {
   if (a.words.size() != 1) return error("usage: sounds");
-  std::string started = "[";
-  for (const SoundStart& s : game_.mixer().take_started()) {
-    if (started.size() > 1) started += ", ";
-    started += Reply().str("name", s.name).num("priority", s.priority).flag("loop", s.loop).done();
-  }
-  std::string playing = "[";
-  for (const PlayingSound& s : game_.mixer().playing()) {
-    if (playing.size() > 1) playing += ", ";
-    playing +=
-        Reply().str("name", s.name).num("priority", s.priority).flag("loop", s.loop).flag("paused", s.paused).done();
-  }
-  return Reply().raw("started", started + "]").raw("playing", playing + "]").done();
+  Json started = Json::array(), playing = Json::array();
+  for (const SoundStart& s : game_.mixer().take_started())
+    started.push_back(Json{{"name", s.name}, {"priority", number(s.priority)}, {"loop", s.loop}});
+  for (const PlayingSound& s : game_.mixer().playing())
+    playing.push_back(
+        Json{{"name", s.name}, {"priority", number(s.priority)}, {"loop", s.loop}, {"paused", s.paused}});
+  return text(Json{{"started", started}, {"playing", playing}});
 }
 
 std::string Control::screenshot(const Args& a) {
   const std::string file = a.rest(1);
   if (file.empty()) return error("usage: screenshot FILE");
   if (!game_.canvas().capture_png(file)) return error("cannot write " + file);
-  return Reply().flag("ok", true).str("file", file).done();
+  return text(Json{{"ok", true}, {"file", file}});
 }
 
 std::string Control::quit_now(const Args& a) {
   if (a.words.size() != 1) return error("usage: quit");
   quit_ = true;
-  return Reply().flag("ok", true).done();
+  return text(Json{{"ok", true}});
+}
+
+// ---- command lines in ----
+
+bool LineReader::take_line(std::string& line) {
+  constexpr std::size_t kKeep = Control::kMaxLineBytes + 1;
+  std::size_t nl = buffer_.find('\n');
+  if (skipping_) {
+    buffer_.erase(0, nl == std::string::npos ? buffer_.size() : nl + 1);
+    skipping_ = nl == std::string::npos;
+    if (skipping_) return false;
+    nl = buffer_.find('\n');
+  }
+  if (nl == std::string::npos && buffer_.size() >= kKeep) {
+    line = buffer_.substr(0, kKeep);
+    buffer_.clear();
+    skipping_ = true;
+    return true;
+  }
+  if (nl == std::string::npos) return false;
+  line = buffer_.substr(0, std::min(nl, kKeep));
+  buffer_.erase(0, nl + 1);
+  return true;
+}
+
+LineReader::Result LineReader::next(std::string& line, int wait_ms) {
+  for (;;) {
+    if (take_line(line)) return Line;
+    if (eof_) {
+      if (buffer_.empty() || skipping_) return End;
+      line.swap(buffer_);  // a last line without its newline
+      buffer_.clear();
+      return Line;
+    }
+    pollfd p{fd_, POLLIN, 0};
+    int r = poll(&p, 1, wait_ms);
+    if (r == 0) return Nothing;
+    if (r < 0) {
+      eof_ = errno != EINTR;
+      continue;
+    }
+    char chunk[4096];
+    ssize_t n = read(fd_, chunk, sizeof chunk);
+    if (n <= 0) eof_ = true;
+    else buffer_.append(chunk, std::size_t(n));
+  }
 }
 
 }  // namespace rt

@@ -1,5 +1,6 @@
 #pragma once
 // The automation interface: one command line in, one JSON object out, over a running game.
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,9 @@ namespace rt {
 
 class Control {
  public:
+  static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+  static constexpr long kMaxFrames = 100000;  // one command runs at most this many, so every command answers soon
+
   explicit Control(Game& game);
 
   // Runs one command and answers it; an unknown command or name answers {"error": "..."} and changes nothing.
@@ -44,6 +48,23 @@ class Control {
   Game& game_;
   bool quit_ = false;
   static const std::map<std::string, Command> commands_;
+};
+
+// Command lines from a file descriptor, waited for with a timeout so a window keeps answering its events
+// meanwhile. A line longer than Control::kMaxLineBytes is handed on cut to one byte more, so it is answered
+// with an error, and the rest of it is skipped unread into memory.
+class LineReader {
+ public:
+  enum Result { Line, Nothing, End };
+  explicit LineReader(int fd) : fd_(fd) {}
+  Result next(std::string& line, int wait_ms);
+
+ private:
+  bool take_line(std::string& line);
+  int fd_;
+  std::string buffer_;
+  bool skipping_ = false;  // inside the rest of an overlong line
+  bool eof_ = false;
 };
 
 // JSON text of a string (quoted and escaped; bytes that are not UTF-8 become U+FFFD) and of a number

@@ -1,14 +1,19 @@
 #include "runtime/storage.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,6 +50,22 @@ std::string default_data_dir() {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// FileStore
+
+void FileStore::report(const std::string& line) { std::fprintf(stderr, "velmo: %s\n", line.c_str()); }
+
+std::optional<std::string> FileStore::read(const std::string& name) const {
+  FileText t = load(name);
+  if (t.status != FileText::Status::Found) return std::nullopt;
+  return std::move(t.text);
+}
+
+std::string FileStore::where(const std::string& name) const {
+  std::string p = path(name);
+  return p.empty() ? name : p;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // DiskStore
 
 DiskStore::DiskStore(std::string dir) : dir_(std::move(dir)) {}
@@ -66,71 +87,200 @@ bool DiskStore::exists(const std::string& name) const {
   return ::stat(path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::string> DiskStore::read(const std::string& name) const {
-  if (!exists(name)) return std::nullopt;
-  std::ifstream in(path(name), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return out.str();
+namespace {
+
+std::string errno_text(int e) { return std::strerror(e); }
+
+FileText unreadable(std::string why) { return FileText{FileText::Status::Unreadable, {}, std::move(why)}; }
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  void reset(int fd = -1) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string too_large() { return "larger than " + std::to_string(FileStore::kMaxFileBytes >> 20) + " MiB"; }
+
+// Reads up to one byte past the limit, so a file that grew while it was read is still caught.
+FileText read_whole(int fd, std::size_t expected) {
+  std::string text;
+  text.resize(std::min(expected, FileStore::kMaxFileBytes) + 1);
+  std::size_t got = 0;
+  for (;;) {
+    if (got == text.size()) {
+      if (text.size() > FileStore::kMaxFileBytes) return unreadable(too_large());
+      text.resize(std::min(text.size() * 2, FileStore::kMaxFileBytes + 1));
+    }
+    ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return unreadable(errno_text(errno));
+    if (n == 0) break;
+    got += std::size_t(n);
+  }
+  text.resize(got);
+  return FileText{FileText::Status::Found, std::move(text), {}};
+}
+
+}  // namespace
+
+// Only a name that leads nowhere is missing: anything there that cannot be read is an error, so no write
+// mistakes it for a fresh start.
+FileText DiskStore::load(const std::string& name) const {
+  if (!is_plain_name(name)) return {};
+  Fd fd(::open(path(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));  // a pipe at the name must not hang us
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return {};
+    return unreadable(errno_text(errno));
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return unreadable(errno_text(errno));
+  if (S_ISDIR(st.st_mode)) return unreadable(errno_text(EISDIR));
+  if (!S_ISREG(st.st_mode)) return unreadable("not a regular file");
+  if (std::size_t(st.st_size) > kMaxFileBytes) return unreadable(too_large());
+  return read_whole(fd.get(), std::size_t(st.st_size));
 }
 
 namespace {
 
-bool write_all_and_sync(int fd, const std::string& content) {
-  FILE* f = ::fdopen(fd, "wb");
-  if (!f) {
-    ::close(fd);
-    return false;
+struct Target {
+  std::string dir, base;
+  std::string why;  // set when there is none
+};
+
+std::string parent_of(const std::string& p) {
+  std::size_t slash = p.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : p.substr(0, slash);
+}
+
+// The file a chain of symbolic links ends at; it need not exist yet.
+Target follow_links(std::string p) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      std::size_t slash = p.rfind('/');
+      return Target{parent_of(p), p.substr(slash + 1), {}};
+    }
+    std::string link(std::size_t(st.st_size) + 256, '\0');
+    ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+    if (n < 0) return Target{{}, {}, errno_text(errno)};
+    link.resize(std::size_t(n));
+    p = link.front() == '/' ? link : parent_of(p) + "/" + link;
   }
-  bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  return ok;
+  return Target{{}, {}, errno_text(ELOOP)};
+}
+
+bool write_all(int fd, const std::string& content) {
+  for (std::size_t done = 0; done < content.size();) {
+    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += std::size_t(n);
+  }
+  return true;
 }
 
 // Makes the rename itself survive a power cut; a failure here does not undo the write.
 void sync_dir(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
 
+std::string temp_prefix(const std::string& base) { return "." + base + ".tmp-"; }
+
+// A writer holds a lock on its temporary file until the rename, so a file whose lock can be taken was left
+// by a writer that died.
+void remove_stale_temps(const std::string& dir, const std::string& base) {
+  const std::string prefix = temp_prefix(base);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string entry = e->d_name;
+    if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string p = dir + "/" + entry;
+    Fd fd(::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat held {}, now {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (::lstat(p.c_str(), &now) == 0 && now.st_ino == held.st_ino && now.st_dev == held.st_dev) ::unlink(p.c_str());
+  }
+  ::closedir(d);
+}
+
+// A locked temporary file that is still linked: a cleaner may have taken it between its creation and the lock.
+int locked_temp(std::string& temp, const std::string& dir, const std::string& base) {
+  for (int tries = 0; tries < 3; ++tries) {
+    temp = dir + "/" + temp_prefix(base) + "XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    ::close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
 }  // namespace
 
-bool DiskStore::write(const std::string& name, const std::string& content) {
-  if (!is_plain_name(name)) return false;
+std::string DiskStore::save(const std::string& name, const std::string& content) {
+  if (!is_plain_name(name)) return "not a plain file name";
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
-  if (ec) return false;
+  if (ec) return ec.message();
 
-  std::string temp = dir_ + "/." + name + ".tmp-XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  if (!write_all_and_sync(fd, content) || ::rename(temp.c_str(), path(name).c_str()) != 0) {
+  const Target t = follow_links(path(name));
+  if (!t.why.empty()) return t.why;
+  const std::string target = t.dir + "/" + t.base;
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0;
+  if (replacing && !S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? errno_text(EISDIR) : "not a regular file";
+  remove_stale_temps(t.dir, t.base);
+
+  std::string temp;
+  Fd fd(locked_temp(temp, t.dir, t.base));
+  if (fd.get() < 0) return errno_text(errno);
+  std::string why;
+  if (replacing && ::fchmod(fd.get(), old.st_mode & 07777) != 0) why = errno_text(errno);
+  else if (!write_all(fd.get(), content) || ::fsync(fd.get()) != 0) why = errno_text(errno);
+  else if (::rename(temp.c_str(), target.c_str()) != 0) why = errno_text(errno);
+  if (!why.empty()) {
     ::unlink(temp.c_str());
-    return false;
+    return why;
   }
-  sync_dir(dir_);
-  return true;
+  fd.reset();
+  sync_dir(t.dir);
+  return {};
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // MemoryStore
 
-std::optional<std::string> MemoryStore::read(const std::string& name) const {
+FileText MemoryStore::load(const std::string& name) const {
+  if (auto bad = unreadable.find(name); bad != unreadable.end()) return rt::unreadable(bad->second);
   auto it = files.find(name);
-  if (it == files.end()) return std::nullopt;
-  return it->second;
+  if (it == files.end()) return {};
+  if (it->second.size() > kMaxFileBytes) return rt::unreadable(too_large());
+  return FileText{FileText::Status::Found, it->second, {}};
 }
 
-bool MemoryStore::write(const std::string& name, const std::string& content) {
-  if (fail_writes || !is_plain_name(name)) return false;
+std::string MemoryStore::save(const std::string& name, const std::string& content) {
+  if (!is_plain_name(name)) return "not a plain file name";
+  if (fail_writes) return "No space left on device";
   files[name] = content;
-  return true;
+  return {};
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -229,6 +379,14 @@ struct ParsedValue {
   bool is_string = false;
 };
 
+// A comment mark after a number; '#' only after a blank, since an unquoted word may hold one.
+std::size_t comment_start(const std::string& t) {
+  std::size_t semi = t.find(';');
+  for (std::size_t hash = t.find('#'); hash != std::string::npos && hash < semi; hash = t.find('#', hash + 1))
+    if (hash == 0 || t[hash - 1] == ' ' || t[hash - 1] == '\t') return hash;
+  return semi;
+}
+
 std::optional<ParsedValue> parse_value(const std::string& text) {
   std::string t = trim(text);
   if (!t.empty() && t.front() == '"') {
@@ -236,8 +394,19 @@ std::optional<ParsedValue> parse_value(const std::string& text) {
     if (close == std::string::npos) return std::nullopt;  // cut off mid-string
     return ParsedValue{unescape(t.substr(1, close - 1)), true};
   }
-  return ParsedValue{trim(t.substr(0, t.find(';'))), false};
+  return ParsedValue{trim(t.substr(0, comment_start(t))), false};
 }
+
+// "[name]", maybe followed by a comment; nullopt for anything else. Names escape their brackets.
+std::optional<std::string> parse_header(const std::string& line) {
+  std::size_t close = line.find(']');
+  if (close == std::string::npos) return std::nullopt;
+  std::string after = trim(line.substr(close + 1));
+  if (!after.empty() && after.front() != ';' && after.front() != '#') return std::nullopt;
+  return unescape(line.substr(1, close - 1));
+}
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -245,14 +414,17 @@ IniDocument IniDocument::parse(const std::string& text) {
   IniDocument doc;
   std::string section;
   bool in_valid_section = true;  // keys under a broken header are dropped, not filed under the previous one
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    line = trim(line);
+  std::size_t at = text.rfind(kByteOrderMark, 0) == 0 ? 3 : 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = trim(text.substr(at, end - at));
+    at = end + 1;
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
-      in_valid_section = line.back() == ']' && line.size() >= 2;
-      if (in_valid_section) section = unescape(line.substr(1, line.size() - 2));
+      std::optional<std::string> name = parse_header(line);
+      in_valid_section = name.has_value();
+      if (name) section = std::move(*name);
       continue;
     }
     std::size_t eq = line.find('=');
@@ -280,26 +452,21 @@ std::string IniDocument::serialise() const {
 // ---------------------------------------------------------------------------------------------------------------
 // IniDocument access
 
-IniDocument::Entry* IniDocument::find(const std::string& section, const std::string& key) {
-  return const_cast<Entry*>(static_cast<const IniDocument*>(this)->find(section, key));
-}
-
 const IniDocument::Entry* IniDocument::find(const std::string& section, const std::string& key) const {
-  for (const Section& s : sections_) {
-    if (s.name != section) continue;
-    for (const Entry& e : s.entries)
-      if (e.key == key) return &e;
-  }
-  return nullptr;
+  auto s = index_.find(section);
+  if (s == index_.end()) return nullptr;
+  const Section& sec = sections_[s->second];
+  auto e = sec.index.find(key);
+  return e == sec.index.end() ? nullptr : &sec.entries[e->second];
 }
 
 IniDocument::Entry& IniDocument::slot(const std::string& section, const std::string& key) {
-  if (Entry* e = find(section, key)) return *e;
-  Section* sec = nullptr;
-  for (Section& s : sections_)
-    if (s.name == section) sec = &s;
-  if (!sec) sec = &sections_.emplace_back(Section{section, {}});
-  return sec->entries.emplace_back(Entry{key, {}, false});
+  auto [s, new_section] = index_.try_emplace(section, sections_.size());
+  if (new_section) sections_.push_back(Section{section, {}, {}});
+  Section& sec = sections_[s->second];
+  auto [e, new_key] = sec.index.try_emplace(key, sec.entries.size());
+  if (new_key) sec.entries.push_back(Entry{key, {}, false});
+  return sec.entries[e->second];
 }
 
 bool IniDocument::has(const std::string& section, const std::string& key) const {
@@ -334,7 +501,11 @@ void IniDocument::write_string(const std::string& section, const std::string& ke
 // IniFile
 
 IniFile::IniFile(FileStore& store, std::string name) : store_(store), name_(std::move(name)) {
-  if (std::optional<std::string> text = store_.read(name_)) doc_ = IniDocument::parse(*text);
+  FileText t = store_.load(name_);
+  if (t.status == FileText::Status::Unreadable) unread_why_ = t.why.empty() ? "cannot be read" : t.why;
+  if (t.status != FileText::Status::Found) return;
+  doc_ = IniDocument::parse(t.text);
+  if (doc_.serialise() != t.text) original_ = std::move(t.text);
 }
 
 IniFile::~IniFile() { close(); }
@@ -352,13 +523,45 @@ void IniFile::write_string(const std::string& section, const std::string& key, c
 }
 
 bool IniFile::close() {
-  if (closed_ || !dirty_) {
-    closed_ = true;
+  if (closed_) return true;
+  closed_ = true;
+  if (!dirty_) {
+    if (!unread_why_.empty()) store_.report("cannot read " + store_.where(name_) + ": " + unread_why_);
+    unread_why_.clear();
     return true;
   }
-  closed_ = true;
   dirty_ = false;
-  return store_.write(name_, doc_.serialise());
+  if (!unread_why_.empty()) return refuse("it could not be read (" + unread_why_ + ")");
+  if (original_ && !keep_copy()) return false;
+  if (std::string why = store_.save(name_, doc_.serialise()); !why.empty()) {
+    store_.report("cannot save " + store_.where(name_) + ": " + why);
+    return false;
+  }
+  return true;
+}
+
+bool IniFile::refuse(const std::string& why) {
+  store_.report("cannot save " + store_.where(name_) + ": " + why + "; it was left as it is");
+  return false;
+}
+
+// The first free NAME.bak, NAME.bak.2, ...: an older copy is never replaced by a newer one.
+bool IniFile::keep_copy() {
+  constexpr int kCopies = 9;
+  for (int n = 1; n <= kCopies; ++n) {
+    const std::string copy = name_ + ".bak" + (n == 1 ? "" : "." + std::to_string(n));
+    FileText there = store_.load(copy);
+    const bool kept_before = there.status == FileText::Status::Found && there.text == *original_;
+    if (!kept_before && there.status != FileText::Status::Missing) continue;
+    if (!kept_before) {
+      if (std::string why = store_.save(copy, *original_); !why.empty())
+        return refuse("no copy of it could be kept (" + why + ")");
+      store_.report(store_.where(name_) + " held lines the game does not write; kept it as " + store_.where(copy));
+    }
+    original_.reset();
+    return true;
+  }
+  return refuse("no copy of it could be kept (" + std::to_string(kCopies) + " copies are there already)");
 }
 
 }  // namespace rt

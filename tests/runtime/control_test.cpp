@@ -2,10 +2,12 @@
 #include "runtime/control.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/game.h"
@@ -227,6 +229,58 @@ TEST_F(ControlTest, GotoAnswersTheNewRoom) {
   EXPECT_EQ(ask("goto Second"), R"({"ok": true, "frame": 1, "room": "Second"})");
   EXPECT_EQ(game->count("Button"), 1);
   EXPECT_EQ(ask("press Button"), R"({"ok": true, "x": 499.5, "y": 499.5})");
+}
+
+// Every command answers soon, whatever it asks.
+TEST_F(ControlTest, HugeRequestsAnswerAnErrorAndRunNothing) {
+  const std::string long_line = "frames 1" + std::string(rt::Control::kMaxLineBytes, ' ');
+  const Exchange cases[] = {
+      {"frames 9223372036854775807", R"({"error": "frames N: N is at most 100000"})"},
+      {"frames 9223372036854775808", R"({"error": "usage: frames N"})"},
+      {"frames 100001", R"({"error": "frames N: N is at most 100000"})"},
+      {long_line, R"({"error": "line longer than 65536 bytes"})"},
+      {"set label " + std::string(rt::Control::kMaxLineBytes, 'a'), R"({"error": "line longer than 65536 bytes"})"},
+  };
+  for (const Exchange& c : cases) EXPECT_EQ(ask(c.command), c.reply) << c.command.substr(0, 40);
+  EXPECT_EQ(ask("room"), R"({"frame": 0, "room": "First"})");
+  EXPECT_EQ(ask("get label"), R"({"label": "a"})");
+  EXPECT_EQ(ask(long_line.substr(0, rt::Control::kMaxLineBytes)), R"({"frame": 1, "room": "First"})");
+}
+
+// Lines as the program reads them from its standard input, fed through a pipe.
+std::vector<std::string> lines_read_from(const std::string& input) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {"no pipe"};
+  std::thread writer([&] {
+    for (std::size_t sent = 0; sent < input.size();) {
+      ssize_t n = ::write(fds[1], input.data() + sent, input.size() - sent);
+      if (n <= 0) break;
+      sent += std::size_t(n);
+    }
+    ::close(fds[1]);
+  });
+  rt::LineReader reader(fds[0]);
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.next(line, 5000) == rt::LineReader::Line) lines.push_back(line);
+  writer.join();
+  ::close(fds[0]);
+  return lines;
+}
+
+TEST(LineReader, AnOverlongLineIsCutForItsErrorAndTheNextLineReadsWhole) {
+  const std::size_t max = rt::Control::kMaxLineBytes;
+  const std::string input = std::string(3 * max, 'x') + "\nroom\r\n" + std::string(max, 'y') + "\n" +
+                            std::string(max + 5, 'z') + "\nlast";
+  const std::vector<std::string> expected = {std::string(max + 1, 'x'), "room\r", std::string(max, 'y'),
+                                             std::string(max + 1, 'z'), "last"};
+  EXPECT_EQ(lines_read_from(input), expected);
+}
+
+TEST(LineReader, AnOverlongLastLineWithoutNewlineEndsTheInput) {
+  const std::size_t max = rt::Control::kMaxLineBytes;
+  const std::vector<std::string> expected = {"room", std::string(max + 1, 'x')};
+  EXPECT_EQ(lines_read_from("room\n" + std::string(max + 10, 'x')), expected);
 }
 
 TEST(Json, StringsAreEscapedAndStayUtf8) {

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "runtime/storage.h"
 
@@ -231,6 +233,51 @@ TEST(IniParse, GoodLinesAroundGarbageSurvive) {
   EXPECT_FALSE(doc.has("dato2", "nombre0"));
 }
 
+// What editors write around the game's own lines reads as the editor meant it.
+TEST(IniParse, EditorFormsReadAsMeant) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBF[dato1]\nScore=37\nnombre0=\"A\"\n[dato3]\nsol1=12\n"},
+      {"CRLF", "[dato1]\r\nScore=37\r\nnombre0=\"A\"\r\n[dato3]\r\nsol1=12\r\n"},
+      {"mark and CRLF", "\xEF\xBB\xBF[dato1]\r\nScore=37\r\nnombre0=\"A\"\r\n[dato3]\r\nsol1=12"},
+      {"comments", "; mine\n# also mine\n[dato1]\n;x=1\nScore=37\n#y=2\nnombre0=\"A\"\n[dato3]\nsol1=12\n"},
+      {"comment after a header", "[dato1] ; the name\nScore=37\nnombre0=\"A\"\n[dato3]\t# scores\nsol1=12\n"},
+      {"comment after a value", "[dato1]\nScore=37 # total\nnombre0=\"A\" # first letter\n[dato3]\nsol1=12;x\n"},
+  };
+  for (const Case& c : cases) {
+    rt::IniDocument doc = rt::IniDocument::parse(c.text);
+    EXPECT_EQ(doc.read_real("dato1", "Score", -1), 37) << c.what;
+    EXPECT_EQ(doc.read_string("dato1", "nombre0", "?"), "A") << c.what;
+    EXPECT_EQ(doc.read_real("dato3", "sol1", -1), 12) << c.what;
+    EXPECT_EQ(doc.serialise(), "[dato1]\nScore=37\nnombre0=\"A\"\n[dato3]\nsol1=12\n") << c.what;
+  }
+}
+
+TEST(IniParse, AMarkOrHashInsideANameOrWordStays) {
+  rt::IniDocument doc = rt::IniDocument::parse("[s]\nword=do#re\nk\xEF\xBB\xBF=1\n");
+  EXPECT_EQ(doc.read_string("s", "word", "?"), "do#re");
+  EXPECT_EQ(doc.read_real("s", "k\xEF\xBB\xBF", -1), 1);
+  EXPECT_EQ(reread(doc).serialise(), doc.serialise());
+}
+
+// 80,000 keys, the size at which reading once took seconds.
+TEST(IniParse, ManyKeysAllReadBack) {
+  std::string text;
+  constexpr int kSections = 40, kKeys = 2000;
+  for (int s = 0; s < kSections; ++s) {
+    text += "[dato" + std::to_string(s) + "]\n";
+    for (int k = 0; k < kKeys; ++k) text += "sol" + std::to_string(k) + "=" + std::to_string(s * kKeys + k) + "\n";
+  }
+  rt::IniDocument doc = rt::IniDocument::parse(text);
+  EXPECT_EQ(doc.serialise(), text);
+  for (int s = 0; s < kSections; s += 13)
+    for (int k = 0; k < kKeys; k += 997)
+      EXPECT_EQ(doc.read_real("dato" + std::to_string(s), "sol" + std::to_string(k), -1), s * kKeys + k);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // IniFile over a store
 
@@ -273,6 +320,125 @@ TEST(IniFile, CloseTwiceWritesOnce) {
   store.files["estadisticas.ini"] = "changed elsewhere";
   EXPECT_TRUE(f.close());
   EXPECT_EQ(store.files["estadisticas.ini"], "changed elsewhere");
+}
+
+// What did not read cleanly is kept, once, before the first write replaces it.
+TEST(IniFileCopies, AFileThatDoesNotReadBackAsItWasIsKeptBeforeTheFirstWrite) {
+  const std::string cases[] = {
+      "\xEF\xBB\xBF[dato3]\nsol1=37\n",
+      "[dato3]\r\nsol1=37\r\n",
+      "; my notes\n[dato3]\nsol1=37\n",
+      "[dato3] ; scores\nsol1=37\n",
+      "[dato3]\nsol1 = 37\n",
+      "[dato3]\nsol1=37\nnombre0=\"Ju",
+      std::string("[dato3]\nsol1=37\n\x01\xff\x00garbage", 25),
+      "[dato3]\nsol1=37\n[dato3]\nsol2=5\n",  // one section twice
+  };
+  for (const std::string& text : cases) {
+    rt::MemoryStore store;
+    store.files["estadisticas.ini"] = text;
+    for (int save = 0; save < 2; ++save) {
+      rt::IniFile f(store, "estadisticas.ini");
+      EXPECT_EQ(f.read_real("dato3", "sol1", -1), 37) << text;
+      f.write_real("dato1", "Score", 40 + save);
+      EXPECT_TRUE(f.close()) << text;
+    }
+    EXPECT_EQ(store.files["estadisticas.ini.bak"], text);
+    EXPECT_EQ(store.reports, std::vector<std::string>{"estadisticas.ini held lines the game does not write; kept it as "
+                                                      "estadisticas.ini.bak"});
+    rt::IniDocument now = rt::IniDocument::parse(store.files["estadisticas.ini"]);
+    EXPECT_EQ(now.read_real("dato3", "sol1", -1), 37);
+    EXPECT_EQ(now.read_real("dato1", "Score", -1), 41);
+  }
+}
+
+TEST(IniFileCopies, TheGamesOwnFileIsRewrittenWithoutACopy) {
+  rt::MemoryStore store;
+  store.files["estadisticas.ini"] = "[dato1]\nnombre0=\"A\"\nScore=37\n[dato3]\nsol1=37\n";
+  rt::IniFile f(store, "estadisticas.ini");
+  f.write_real("dato1", "Score", 40);
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(store.files.count("estadisticas.ini.bak"), 0u);
+  EXPECT_TRUE(store.reports.empty());
+}
+
+TEST(IniFileCopies, AnOlderCopyIsNeverReplaced) {
+  rt::MemoryStore store;
+  store.files["estadisticas.ini.bak"] = "first incident";
+  store.files["estadisticas.ini"] = "; second incident\n[dato3]\nsol1=37\n";
+  {
+    rt::IniFile f(store, "estadisticas.ini");
+    f.write_real("dato1", "Score", 1);
+  }
+  EXPECT_EQ(store.files["estadisticas.ini.bak"], "first incident");
+  EXPECT_EQ(store.files["estadisticas.ini.bak.2"], "; second incident\n[dato3]\nsol1=37\n");
+  // The same bad file again (a save that failed after its copy was kept) is not copied twice.
+  store.files["estadisticas.ini"] = "; second incident\n[dato3]\nsol1=37\n";
+  store.reports.clear();
+  {
+    rt::IniFile f(store, "estadisticas.ini");
+    f.write_real("dato1", "Score", 2);
+  }
+  EXPECT_EQ(store.files.count("estadisticas.ini.bak.3"), 0u);
+  EXPECT_TRUE(store.reports.empty());
+}
+
+TEST(IniFileCopies, WhenNoCopyCanBeKeptTheFileStays) {
+  rt::MemoryStore store;
+  const std::string text = "; hand made\n[dato3]\nsol1=37\n";
+  store.files["estadisticas.ini"] = text;
+  store.fail_writes = true;
+  rt::IniFile f(store, "estadisticas.ini");
+  f.write_real("dato1", "Score", 1);
+  EXPECT_FALSE(f.close());
+  EXPECT_EQ(store.files["estadisticas.ini"], text);
+  ASSERT_EQ(store.reports.size(), 1u);
+  EXPECT_EQ(store.reports[0], "cannot save estadisticas.ini: no copy of it could be kept (No space left on device); "
+                              "it was left as it is");
+}
+
+// A file that is there but cannot be read is never taken for a missing one.
+TEST(IniFileRefusals, AFileThatCannotBeReadIsNeverReplaced) {
+  struct Case {
+    const char* what;
+    std::function<void(rt::MemoryStore&)> make;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"I/O error", [](rt::MemoryStore& s) { s.unreadable["estadisticas.ini"] = "Input/output error"; },
+       "Input/output error"},
+      {"too large", [](rt::MemoryStore& s) { s.files["estadisticas.ini"].resize(rt::FileStore::kMaxFileBytes + 1, 'x'); },
+       "larger than 16 MiB"},
+  };
+  for (const Case& c : cases) {
+    rt::MemoryStore store;
+    store.files["estadisticas.ini"] = "[dato3]\nsol1=37\n";
+    c.make(store);
+    const std::string before = store.files["estadisticas.ini"];
+    {
+      rt::IniFile f(store, "estadisticas.ini");
+      EXPECT_EQ(f.read_real("dato1", "Score", 12), 12) << c.what;  // what memory holds stays
+      f.write_real("dato1", "Score", 40);
+      EXPECT_FALSE(f.close()) << c.what;
+    }
+    EXPECT_EQ(store.files["estadisticas.ini"], before) << c.what;
+    EXPECT_EQ(store.files.count("estadisticas.ini.bak"), 0u) << c.what;
+    EXPECT_EQ(store.reports, std::vector<std::string>{"cannot save estadisticas.ini: it could not be read (" + c.reason +
+                                                      "); it was left as it is"})
+        << c.what;
+    store.reports.clear();
+    { rt::IniFile reader(store, "estadisticas.ini"); }
+    EXPECT_EQ(store.reports, std::vector<std::string>{"cannot read estadisticas.ini: " + c.reason}) << c.what;
+  }
+}
+
+TEST(IniFileRefusals, AFailedSaveIsReportedWithItsReason) {
+  rt::MemoryStore store;
+  store.fail_writes = true;
+  rt::IniFile f(store, "estadisticas.ini");
+  f.write_real("dato1", "Score", 1);
+  EXPECT_FALSE(f.close());
+  EXPECT_EQ(store.reports, std::vector<std::string>{"cannot save estadisticas.ini: No space left on device"});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Files on disk: names stay inside the data directory and a failed write never damages the old file.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -148,6 +152,121 @@ TEST_F(DiskStoreTest, IniFileOnDiskRoundTrips) {
   rt::IniFile f(store, "estadisticas.ini");
   EXPECT_EQ(f.read_string("dato1", "nombre0", ""), "Ñ");
   EXPECT_EQ(f.read_real("dato1", "Score", 0), 37);
+}
+
+// Anything at the name that cannot be read stops the save: the thing there stays as it was.
+TEST_F(DiskStoreTest, WhatCannotBeReadIsNeverReplaced) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"directory", [](const fs::path& p) { fs::create_directory(p); }, "Is a directory"},
+      {"pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, "not a regular file"},
+      {"too large", [](const fs::path& p) { std::ofstream(p) << "x"; fs::resize_file(p, (17u << 20)); },
+       "larger than 16 MiB"},
+      {"no read permission",
+       [](const fs::path& p) {
+         std::ofstream(p) << "[dato3]\nsol1=37\n";
+         fs::permissions(p, fs::perms::owner_write);
+       },
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    fs::path dir = root / c.what;
+    fs::create_directory(dir);
+    const fs::path file = dir / "estadisticas.ini";
+    c.make(file);
+    if (std::string(c.what) == "no read permission" && ::access(file.c_str(), R_OK) == 0) continue;  // root reads all
+    const auto before = fs::symlink_status(file);
+    const auto size = before.type() == fs::file_type::regular ? fs::file_size(file) : 0;
+    rt::DiskStore store(dir.string());
+    EXPECT_EQ(store.load("estadisticas.ini").status, rt::FileText::Status::Unreadable) << c.what;
+    EXPECT_EQ(store.load("estadisticas.ini").why, c.reason) << c.what;
+    {
+      rt::IniFile f(store, "estadisticas.ini");
+      f.write_real("dato1", "Score", 40);
+      EXPECT_FALSE(f.close()) << c.what;
+    }
+    EXPECT_EQ(fs::symlink_status(file).type(), before.type()) << c.what;
+    if (before.type() == fs::file_type::regular) EXPECT_EQ(fs::file_size(file), size) << c.what;
+    EXPECT_EQ(other_files(dir, "estadisticas.ini"), 0) << c.what;
+  }
+}
+
+TEST_F(DiskStoreTest, StaleTemporaryFilesGoAtTheNextSaveButALiveWritersStays) {
+  rt::DiskStore store(root.string());
+  for (const char* stale : {".estadisticas.ini.tmp-ABC123", ".estadisticas.ini.tmp-zz9zz9"})
+    std::ofstream(root / stale) << "half-writ";
+  std::ofstream(root / ".other.ini.tmp-ABC123") << "not ours";
+  std::ofstream(root / ".estadisticas.ini.tmp-LONGER1") << "not ours";
+  const fs::path live = root / ".estadisticas.ini.tmp-LIVE00";
+  std::ofstream(live) << "being written";
+  int fd = ::open(live.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+  ASSERT_TRUE(store.write("estadisticas.ini", "new"));
+  ::close(fd);
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(root)) left.insert(e.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"estadisticas.ini", ".other.ini.tmp-ABC123", ".estadisticas.ini.tmp-LONGER1",
+                                         ".estadisticas.ini.tmp-LIVE00"}));
+}
+
+TEST_F(DiskStoreTest, AReplacedFileKeepsItsModeAndANewOneIsPrivate) {
+  rt::DiskStore store(root.string());
+  ASSERT_TRUE(store.write("estadisticas.ini", "one"));
+  EXPECT_EQ(fs::status(root / "estadisticas.ini").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  for (fs::perms mode : {fs::perms(0644), fs::perms(0640), fs::perms(0600)}) {
+    fs::permissions(root / "estadisticas.ini", mode);
+    ASSERT_TRUE(store.write("estadisticas.ini", "again"));
+    EXPECT_EQ(fs::status(root / "estadisticas.ini").permissions(), mode);
+  }
+}
+
+// A player who keeps the save elsewhere and links to it keeps the link; the file it leads to is replaced
+// from its own folder, so the rename stays atomic.
+TEST_F(DiskStoreTest, ASymbolicLinkIsWrittenThrough) {
+  struct Case {
+    const char* what;
+    std::string link;  // relative to the data folder
+    bool target_exists;
+  };
+  const Case cases[] = {
+      {"absolute", (root / "elsewhere" / "mine.ini").string(), true},
+      {"relative", "../elsewhere/mine.ini", true},
+      {"dangling", "../elsewhere/mine.ini", false},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(root / "data");
+    fs::remove_all(root / "elsewhere");
+    fs::create_directories(root / "data");
+    fs::create_directories(root / "elsewhere");
+    if (c.target_exists) std::ofstream(root / "elsewhere" / "mine.ini") << "[dato3]\nsol1=37\n";
+    fs::create_symlink(c.link, root / "data" / "estadisticas.ini");
+    rt::DiskStore store((root / "data").string());
+    {
+      rt::IniFile f(store, "estadisticas.ini");
+      f.write_real("dato1", "Score", 40);
+      EXPECT_TRUE(f.close()) << c.what;
+    }
+    EXPECT_TRUE(fs::is_symlink(root / "data" / "estadisticas.ini")) << c.what;
+    EXPECT_EQ(slurp(root / "elsewhere" / "mine.ini"),
+              c.target_exists ? "[dato3]\nsol1=37\n[dato1]\nScore=40\n" : "[dato1]\nScore=40\n")
+        << c.what;
+    EXPECT_EQ(other_files(root / "data", "estadisticas.ini"), 0) << c.what;
+    EXPECT_EQ(other_files(root / "elsewhere", "mine.ini"), 0) << c.what;
+  }
+}
+
+TEST_F(DiskStoreTest, ALinkLoopIsAnErrorNotAHang) {
+  fs::create_symlink("b", root / "estadisticas.ini");
+  fs::create_symlink("estadisticas.ini", root / "b");
+  rt::DiskStore store(root.string());
+  EXPECT_EQ(store.load("estadisticas.ini").status, rt::FileText::Status::Unreadable);
+  EXPECT_EQ(store.save("estadisticas.ini", "x"), "Too many levels of symbolic links");
+  EXPECT_TRUE(fs::is_symlink(root / "b"));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
