@@ -26,8 +26,7 @@ void draw_level_hud(rt::Canvas& c, const SharedState& s, double level, double na
     c.text(kValueX, r.y, whole_number(r.value));
   }
   c.set_colour(rt::kBlack);
-  for (int i = 0; i < int(s.Nombre.size()); ++i)
-    if (!s.Nombre[i].empty()) c.text(name_x + kNameStep * i, kNameY, s.Nombre[i]);
+  name_row(c, s.Nombre, name_x, kNameStep, kNameY);
 }
 
 }  // namespace velmo::levels

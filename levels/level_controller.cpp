@@ -39,9 +39,10 @@ void LevelController::on_create() {
 
 void LevelController::create_overlay() {
   const SeriesRow& row = series(clef_.series);
-  for (const StarSlotRow& star : star_slot_rows())
-    if (auto* slot = game().create_as<StarSlot>(star.type, star.x, star.y)) slot->level = row.level;
-  create_level_overlay(game(), row.level_menu_button);
+  create_level_overlay(game(), row.level_menu_button, [this, &row] {
+    for (const StarSlotRow& star : star_slot_rows())
+      if (auto* slot = game().create_as<StarSlot>(star.type, star.x, star.y)) slot->level = row.level;
+  });
 }
 
 void LevelController::on_timer(int index) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/context.h"
+#include "shell/draw.h"
 #include "shell/tracks.h"
 
 namespace velmo::piano {
@@ -51,9 +52,7 @@ void PianoClefObject::on_draw() {
   c.set_halign(rt::HAlign::Left);
   c.set_valign(rt::VAlign::Top);
   c.set_colour(rt::kBlack);
-  const auto& name = shared(*this).Nombre;
-  for (int i = 0; i < int(name.size()); ++i)
-    if (!name[i].empty()) c.text(kNameX + kNameDx * i, kNameY, name[i]);
+  name_row(c, shared(*this).Nombre, kNameX, kNameDx, kNameY);
 }
 
 // ---- entry ----

@@ -77,9 +77,7 @@ void ResultsScreen::on_draw() {
 }
 
 void ResultsScreen::draw_name(double dx, double dy) {
-  const auto& name = shared(*this).Nombre;
-  for (int i = 0; i < int(name.size()); ++i)
-    if (!name[i].empty()) canvas().text(kNameX + kNameStep * i + dx, kNameY + dy, name[i]);
+  name_row(canvas(), shared(*this).Nombre, kNameX + dx, kNameStep, kNameY + dy);
 }
 
 void ResultsScreen::draw_rows(double dx, double dy) {

@@ -22,8 +22,9 @@ constexpr double kNameX = 550;  // the name row's first letter
 
 // The star slots of a lesson or drill light at 35, 37 and 40 points, whatever the clefs' levels are.
 void create_lesson_overlay(rt::Game& game) {
-  for (const levels::StarSlotRow& row : levels::star_slot_rows()) game.create(row.type, row.x, row.y);
-  create_level_overlay(game, "objMundosRit");
+  create_level_overlay(game, "objMundosRit", [&game] {
+    for (const levels::StarSlotRow& row : levels::star_slot_rows()) game.create(row.type, row.x, row.y);
+  });
 }
 
 void draw_lesson_hud(rt::Instance& drawer, double level) {

@@ -1,5 +1,6 @@
 #pragma once
 // Drawing helpers shared by the game's screens.
+#include <array>
 #include <string>
 
 #include "runtime/canvas.h"
@@ -17,5 +18,9 @@ void button_caption(rt::Canvas& c, double x, double y, const std::string& s, con
 // A value as a whole number: rounded, in plain digits however large, so a counter set from outside
 // never shows as garbage.
 std::string whole_number(double v);
+
+// The player's name as the screens show it: each non-empty slot i at (x + dx * i, y), in the current font,
+// colour and alignment.
+void name_row(rt::Canvas& c, const std::array<std::string, 10>& name, double x, double dx, double y);
 
 }  // namespace velmo

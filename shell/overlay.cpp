@@ -29,8 +29,9 @@ void caption(rt::Instance& i, const char* text) {
 
 }  // namespace
 
-void create_level_overlay(rt::Game& game, const char* menu_button) {
+void create_level_overlay(rt::Game& game, const char* menu_button, const std::function<void()>& star_slots) {
   game.create("o_banner", kBannerPlace.x, kBannerPlace.y);
+  star_slots();
   game.create("objNoFondoMundo", kTrackTogglePlace.x, kTrackTogglePlace.y);
   game.create("objPausa", kPausePlace.x, kPausePlace.y);
   game.create(menu_button, kLevelMenuPlace.x, kLevelMenuPlace.y);

@@ -1,6 +1,7 @@
 #pragma once
 // The controls that stand over every level and lesson: the banner, the play-track toggle, the pause
 // button and the series' "Menu" button; and the exit sequence that every way out of play runs.
+#include <functional>
 #include <string>
 
 #include "runtime/game.h"
@@ -18,8 +19,9 @@ inline constexpr OverlayPlace kLevelMenuPlace{448, 128};
 // The pause screenshot, beside the save file in the game's storage.
 inline constexpr const char* kPauseFile = "pausa.png";
 
-// Creates the overlay in the current room; `menu_button` is the type of its "Menu" button.
-void create_level_overlay(rt::Game& game, const char* menu_button);
+// Creates the overlay in the current room in its order: the banner request, then the caller's star slots,
+// then the track toggle, the pause key and the "Menu" button of type `menu_button`.
+void create_level_overlay(rt::Game& game, const char* menu_button, const std::function<void()>& star_slots);
 
 // Leaving a level, lesson or results screen for `room`: the banner requests go, a click, an interstitial
 // request, the menu track in place of the play track, both attempt counters at 0, and the room change.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "profile/avatar_parts.h"
+#include "shell/series.h"
 #include "tests/profile/profile_play.h"
 
 namespace {
@@ -131,6 +132,50 @@ TEST(AvatarFigures, AFigureKeepsItsChoiceUntilTheScreenIsEnteredAgain) {
   f.frames(1);
   EXPECT_EQ(f.game.count("objBoca1"), 0);
   EXPECT_EQ(f.game.count("objBoca4"), 1);
+}
+
+// A stored avatar loaded with "CARGAR", then every screen that shows it: the mode choice it lands on, each
+// results screen and the registration screen; the avatar maker's previews show the same choices.
+TEST(AvatarFigures, CargarBringsTheStoredAvatarToEveryScreenThatShowsIt) {
+  struct Loaded {
+    const char* name;
+    const char* dato2;
+    std::vector<std::string> figures;
+    std::array<int, 7> previews;  // the frame each part's preview shows
+  };
+  const Loaded cases[] = {
+      {"every part stored", "cara=4\nojos=2\norejas=3\nboca=5\nnariz=1\npelo=2\nacc=3\n",
+       {"objCara4", "objOjos2", "objOrejas3", "objBoca5", "objNariz1", "objPelo2", "objAcc3"}, {4, 2, 3, 5, 1, 2, 3}},
+      {"a missing key keeps the choice in memory", "cara=5\nacc=4\n",
+       {"objCara5", "objOjos1", "objOrejas1", "objBoca1", "objNariz1", "objPelo1", "objAcc4"}, {5, 1, 1, 1, 1, 1, 4}},
+      {"a stored hair of 0", "cara=2\nojos=3\norejas=4\nboca=1\nnariz=2\npelo=0\nacc=4\n",
+       {"objCara2", "objOjos3", "objOrejas4", "objBoca1", "objNariz2", "objChargerPelo", "objAcc4"},
+       {2, 3, 4, 1, 2, 0, 4}},
+      {"a stored hair of 6", "pelo=6\n",
+       {"objCara1", "objOjos1", "objOrejas1", "objBoca1", "objNariz1", "objChargerPelo", "objAcc1"},
+       {1, 1, 1, 1, 1, 0, 1}},
+  };
+  std::vector<std::string> screens;
+  for (const velmo::SeriesRow& s : velmo::all_series()) screens.push_back(s.results_room);
+  screens.push_back("Registro");
+  for (const Loaded& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::GameFixture f;
+    f.store.files[profile_test::kSave] = std::string("[dato2]\n") + c.dato2;
+    f.frames(12);
+    f.tap("objCargar");
+    ASSERT_EQ(f.game.room_name(), "Seleccion");
+    EXPECT_EQ(avatar(f), c.figures) << "Seleccion";
+    for (const std::string& room : screens) {
+      f.game.goto_room(room);
+      f.frames(1);
+      EXPECT_EQ(avatar(f), c.figures) << room;
+    }
+    f.game.goto_room("Avatar");
+    f.frames(2);  // the change, then the previews' first step
+    for (std::size_t k = 0; k < std::size(kAvatarParts); ++k)
+      EXPECT_EQ(f.nth(kAvatarParts[k].preview)->frame(), c.previews[k]) << kAvatarParts[k].preview;
+  }
 }
 
 TEST(AvatarFigures, TheEarsLieBehindTheFaceAndTheAccessoryOnTop) {

@@ -102,6 +102,7 @@ TEST(AvatarMaker, ListoSavesWhatTheSevenPartsHold) {
     EXPECT_EQ(f.game.room_name(), "Registro");
     EXPECT_EQ(profile_test::keys_of(f, "dato2"),
               (std::vector<std::string>{"cara", "ojos", "orejas", "boca", "nariz", "pelo", "acc"}));
+    EXPECT_EQ(profile_test::sections_of(f), std::vector<std::string>{"dato2"}) << "a new file holds the avatar alone";
     rt::IniDocument d = saved(f);
     const std::pair<const char*, double> expected[] = {{"cara", c.cara}, {"ojos", c.ojos}, {"orejas", c.orejas},
                                                        {"boca", c.boca}, {"nariz", c.nariz}, {"pelo", c.pelo},

@@ -21,22 +21,42 @@ inline rt::IniDocument saved(const test::GameFixture& f) {
   return rt::IniDocument::parse(it == f.store.files.end() ? std::string() : it->second);
 }
 
-// The keys of a section in the order they stand in the file.
-inline std::vector<std::string> keys_of(const test::GameFixture& f, const std::string& section) {
-  std::vector<std::string> keys;
+// The lines of the save file; none when there is no file.
+inline std::vector<std::string> lines_of(const test::GameFixture& f) {
+  std::vector<std::string> lines;
   auto it = f.store.files.find(kSave);
-  if (it == f.store.files.end()) return keys;
-  std::string current, line;
+  if (it == f.store.files.end()) return lines;
+  std::string line;
   for (char c : it->second + "\n") {
     if (c != '\n') {
       line += c;
       continue;
     }
-    if (!line.empty() && line.front() == '[') current = line.substr(1, line.size() - 2);
-    else if (current == section && line.find('=') != std::string::npos) keys.push_back(line.substr(0, line.find('=')));
+    lines.push_back(line);
     line.clear();
   }
+  return lines;
+}
+
+inline bool is_section(const std::string& line) { return line.size() > 2 && line.front() == '[' && line.back() == ']'; }
+
+// The keys of a section in the order they stand in the file.
+inline std::vector<std::string> keys_of(const test::GameFixture& f, const std::string& section) {
+  std::vector<std::string> keys;
+  std::string current;
+  for (const std::string& line : lines_of(f)) {
+    if (is_section(line)) current = line.substr(1, line.size() - 2);
+    else if (current == section && line.find('=') != std::string::npos) keys.push_back(line.substr(0, line.find('=')));
+  }
   return keys;
+}
+
+// The sections of the save file in the order they stand.
+inline std::vector<std::string> sections_of(const test::GameFixture& f) {
+  std::vector<std::string> sections;
+  for (const std::string& line : lines_of(f))
+    if (is_section(line)) sections.push_back(line.substr(1, line.size() - 2));
+  return sections;
 }
 
 inline int clicks(const test::GameFixture& f) {

@@ -52,6 +52,8 @@ TEST(Registration, ListoStoresTheTenSlotsLevelOneAndScoreZero) {
     EXPECT_EQ(d.read_real("dato1", "nivel", -1), 1);
     EXPECT_EQ(d.read_real("dato1", "Score", -1), 0);
     EXPECT_EQ(f.store.files.size(), 1u);
+    EXPECT_EQ(profile_test::sections_of(f), std::vector<std::string>{"dato1"})
+        << "a new file holds the twelve keys alone";
   }
 }
 

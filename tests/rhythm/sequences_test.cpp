@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <sstream>
+#include <string_view>
 
 #include "rhythm/sequences.h"
 #include "shell/context.h"
@@ -67,9 +70,15 @@ TEST(LessonSequences, BarsPairsAndStepsKeepTheRulesOfTheLessons) {
     int eighths_in_bar = 0;
     for (std::size_t k = 0; k < moments.size(); ++k) {
       const Moment& m = moments[k];
-      if (k > 0) EXPECT_GT(m.step, moments[k - 1].step) << "moment " << k;
-      if (m.token == Token::PairFirst) ASSERT_EQ(moments[k + 1].token, Token::PairSecond) << "moment " << k;
-      if (m.token == Token::PairSecond) ASSERT_EQ(moments[k - 1].token, Token::PairFirst) << "moment " << k;
+      if (k > 0) {
+        EXPECT_GT(m.step, moments[k - 1].step) << "moment " << k;
+      }
+      if (m.token == Token::PairFirst) {
+        ASSERT_EQ(moments[k + 1].token, Token::PairSecond) << "moment " << k;
+      }
+      if (m.token == Token::PairSecond) {
+        ASSERT_EQ(moments[k - 1].token, Token::PairFirst) << "moment " << k;
+      }
       if (m.token == Token::BarLine) {
         EXPECT_EQ(eighths_in_bar, 8) << "bar closed at moment " << k;
         eighths_in_bar = 0;
@@ -77,6 +86,66 @@ TEST(LessonSequences, BarsPairsAndStepsKeepTheRulesOfTheLessons) {
       eighths_in_bar += velmo::rhythm::row(m.token).eighths;
     }
     EXPECT_EQ(moments.back().step, r.bars * 4 * kBeat);
+  }
+}
+
+struct BuildUpRow {
+  int lesson;
+  const char* present;  // the symbol kinds it holds
+  const char* offbeat;  // the kinds that somewhere begin halfway through a beat (a pair's second eighth aside)
+  bool eighth_on_beat, eighth_after_pair, eighths_as_rest_then_note;
+};
+
+// The order in which the lessons bring in their rhythms. It catches symbols swapped within a bar, which
+// keep every count and every bar's length.
+TEST(LessonSequences, TheLessonsBringInTheirRhythmsInOrder) {
+  constexpr BuildUpRow kRows[] = {
+      {1, "qn p1 p2", "", false, false, true},
+      {2, "qn p1 p2", "", false, false, true},
+      {3, "qn qr p1 p2", "", false, false, true},
+      {4, "qn qr p1 p2", "", false, false, true},
+      {5, "qn qr p1 p2 en er", "en", false, false, true},
+      {6, "qn qr p1 p2 en er", "en", false, false, true},
+      {7, "qn qr p1 p2 en er", "qn p1 en er", false, true, false},
+      {8, "qn qr p1 p2 en er", "qn en er", false, false, false},
+      {9, "qn qr p1 p2 en er", "qn en er", false, false, false},
+      {10, "qn qr p1 p2 en er", "qn en er", true, false, false},
+      {11, "qn qr p1 p2 en er", "qn qr p1 en er", false, false, false},
+  };
+  auto kinds = [](const std::string& text) {
+    std::set<Token> out;
+    std::istringstream words(text);
+    for (std::string w; words >> w;)
+      for (const auto& r : velmo::rhythm::token_rows())
+        if (r.text == w) out.insert(r.token);
+    return out;
+  };
+  std::set<std::string_view> texts;
+  for (const BuildUpRow& r : kRows) {
+    SCOPED_TRACE("lesson " + std::to_string(r.lesson));
+    const std::vector<Moment> m = velmo::rhythm::lesson_moments(r.lesson);
+    std::set<Token> present, offbeat;
+    bool eighth_on_beat = false, eighth_after_pair = false, rest_then_note = true;
+    int eighths = 0;
+    for (std::size_t k = 0; k < m.size(); ++k) {
+      const Token t = m[k].token;
+      const bool on_beat = eighths % 2 == 0;
+      if (velmo::rhythm::row(t).eighths > 0) present.insert(t);
+      if (velmo::rhythm::row(t).eighths > 0 && !on_beat && t != Token::PairSecond) offbeat.insert(t);
+      if (t == Token::Eighth) {
+        eighth_on_beat |= on_beat;
+        eighth_after_pair |= m[k - 1].token == Token::PairSecond;
+        rest_then_note &= m[k - 1].token == Token::EighthRest;
+      }
+      if (t == Token::EighthRest) rest_then_note &= on_beat && m[k + 1].token == Token::Eighth;
+      eighths += velmo::rhythm::row(t).eighths;
+    }
+    EXPECT_EQ(present, kinds(r.present));
+    EXPECT_EQ(offbeat, kinds(r.offbeat));
+    EXPECT_EQ(eighth_on_beat, r.eighth_on_beat);
+    EXPECT_EQ(eighth_after_pair, r.eighth_after_pair);
+    EXPECT_EQ(rest_then_note, r.eighths_as_rest_then_note);
+    EXPECT_TRUE(texts.insert(velmo::rhythm::lesson_text(r.lesson)).second) << "the same as an earlier lesson";
   }
 }
 
