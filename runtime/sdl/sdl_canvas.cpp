@@ -27,7 +27,7 @@ namespace {
 // A screen shows far fewer distinct texts than these hold; the turned ones are one copy per angle.
 constexpr std::size_t kTexts = 256, kTextBytes = 8u << 20;
 constexpr std::size_t kTurnedTexts = 1024, kTurnedTextBytes = 24u << 20;
-constexpr long kUnusedFrames = 120;  // texts not drawn for this many frames are freed
+constexpr long kUnusedFrames = 120;  // pictures and texts not drawn for this many frames are freed
 
 Uint8 byte_of(double unit) { return Uint8(std::lround(std::clamp(unit, 0.0, 1.0) * 255)); }
 
@@ -139,6 +139,7 @@ class TextureCache {
 struct Picture {
   SDL_Texture* texture = nullptr;  // null: could not be loaded
   bool opaque = false;
+  long used = 0;  // the last frame that drew it (sprites)
 };
 
 struct Image {
@@ -300,6 +301,20 @@ struct SdlCanvas::Impl {
     redraw = true;  // the last list may name a freed texture whose address comes back
   }
 
+  bool drop_sprites_unused_since(long frame) {
+    bool dropped = false;
+    for (auto it = sprites.begin(); it != sprites.end();) {
+      if (it->second.texture && it->second.used < frame) {
+        retired.push_back(it->second.texture);
+        it = sprites.erase(it);
+        dropped = true;
+      } else {
+        ++it;
+      }
+    }
+    return dropped;
+  }
+
   void drop_textures() {
     for (TextureCache* cache : {&texts, &turned})
       for (SDL_Texture* t : cache->drop()) retired.push_back(t);
@@ -372,9 +387,10 @@ struct SdlCanvas::Impl {
   }
 
   void begin(Colour background) {
-    // Texts of a screen left behind give their memory back to the system.
+    // The pictures and texts of a screen left behind give their memory back to the system; a screen
+    // shown again loads them again under its fade-in.
     if (++recorded % kUnusedFrames == 0) {
-      bool dropped = false;
+      bool dropped = drop_sprites_unused_since(recorded - kUnusedFrames);
       for (TextureCache* cache : {&texts, &turned}) dropped |= cache->drop_unused_since(recorded - kUnusedFrames, retired);
       if (dropped) {
         free_retired();
@@ -488,10 +504,15 @@ struct SdlCanvas::Impl {
 
   const Picture& sprite_picture(const SpriteInfo& s) {
     auto it = sprites.find(s.name);
-    if (it != sprites.end()) return it->second;
+    if (it != sprites.end()) {
+      it->second.used = recorded;
+      return it->second;
+    }
     Picture p;
+    p.used = recorded;
     if (SDL_Surface* pixels = load_argb(s.file)) {
       p = picture_of(pixels);
+      p.used = recorded;
       SDL_FreeSurface(pixels);
     }
     if (!p.texture) report("sprite", s.name);
@@ -622,6 +643,7 @@ int SdlCanvas::room_width() const { return impl_->w; }
 int SdlCanvas::room_height() const { return impl_->h; }
 int SdlCanvas::cached_texts() const { return impl_->texts.size(); }
 int SdlCanvas::turned_texts() const { return impl_->turned.size(); }
+int SdlCanvas::cached_pictures() const { return int(impl_->sprites.size()); }
 long SdlCanvas::drawn_frames() const { return impl_->drawn; }
 
 std::string SdlCanvas::renderer_name() const {

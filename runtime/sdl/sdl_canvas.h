@@ -40,6 +40,7 @@ class SdlCanvas : public Canvas {
   int room_width() const;
   int room_height() const;
   int cached_texts() const;
+  int cached_pictures() const;  // sprites loaded; those not drawn for two seconds go
   int turned_texts() const;  // turned copies of texts, one per angle
   long drawn_frames() const;  // frames drawn and shown; those equal to the last are not
   std::string renderer_name() const;

@@ -390,6 +390,29 @@ TEST_F(CanvasTest, TurnedTextsAreMadeOncePerAngleAndLandLikeTurnedCopies) {
   EXPECT_LT(dark_rows_at(leaning.right - 12), dark_rows_at(leaning.left + 12));
 }
 
+// A long session visits many screens: what a screen left behind drew goes after a while, and comes back
+// when it is drawn again.
+TEST_F(CanvasTest, PicturesAndTextsNotDrawnForAWhileAreFreedAndLoadAgain) {
+  auto draw_all = [&] {
+    frame([&](rt::Canvas& cv) {
+      cv.sprite(strip(100, 100));
+      cv.set_colour(kBlack);
+      cv.text(20, 150, "Hola", 0, 1);
+      cv.text(20, 170, "Hola", 5, 1);
+    });
+  };
+  draw_all();
+  const std::vector<Colour> first = shown;
+  EXPECT_EQ(canvas->cached_pictures(), 1);
+  for (int i = 0; i < 300; ++i) frame([](rt::Canvas&) {});
+  EXPECT_EQ(canvas->cached_pictures(), 0);
+  EXPECT_EQ(canvas->cached_texts(), 0);
+  EXPECT_EQ(canvas->turned_texts(), 0);
+  draw_all();
+  EXPECT_EQ(canvas->cached_pictures(), 1);
+  EXPECT_EQ(shown, first) << "loaded again, drawn the same";
+}
+
 TEST_F(CanvasTest, ARoomOfAnotherSizeGetsATargetOfItsSize) {
   canvas->begin_frame(64, 32);
   canvas->end_frame();
