@@ -342,11 +342,14 @@ def main():
             else:
                 print("press to sound:             no sound heard")
         if args.long or "long" in only:
-            # Level1 lasts about two minutes: it is started again each minute, as a child replays it.
+            # Level1 lasts about two minutes: it is started again each minute, as a child replays it, with
+            # its counters at 0 as every way into a level leaves them (else it would end at once).
             game = Game(args, screen.display, control=True)
             try:
                 marks = []
                 for minute in range(10):
+                    game.ask("set contador 0")
+                    game.ask("set marcador 0")
                     game.ask("goto Level1")
                     game.ask("run 60000")
                     marks.append(game.rss_mib())
