@@ -234,16 +234,10 @@ void Game::run_contacts(const std::vector<Instance*>& snap) {
 }
 
 void Game::run_draw() {
-  // Deepest first, and in creation order within a depth; std::sort with the order as a tie-break needs no
-  // buffer, where std::stable_sort would take one every frame.
   draw_order_.clear();
   for (const auto& p : list_)
     if (live(p.get()) && p->visible) draw_order_.push_back({p->depth, draw_order_.size(), p.get()});
-  const auto deeper_first = [](const Drawn& a, const Drawn& b) {
-    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-  };
-  if (!std::is_sorted(draw_order_.begin(), draw_order_.end(), deeper_first))
-    std::sort(draw_order_.begin(), draw_order_.end(), deeper_first);
+  sort_draw_order();
   Canvas& c = canvas();
   c.set_background(room().background);
   c.begin_frame(room().width, room().height);
@@ -252,6 +246,42 @@ void Game::run_draw() {
   for (const Drawn& d : draw_order_)
     if (live(d.instance)) d.instance->on_draw_screen();
   c.end_frame();
+}
+
+// Deepest first, and in creation order within a depth. A room uses a handful of depths, so a counting sort
+// into buffers kept from frame to frame orders thousands of instances in one pass and allocates nothing.
+void Game::sort_draw_order() {
+  const auto deeper_first = [](const Drawn& a, const Drawn& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  };
+  if (std::is_sorted(draw_order_.begin(), draw_order_.end(), deeper_first)) return;
+  constexpr std::size_t kCountedDepths = 32;  // past this many, a comparison sort is the cheaper one
+  depths_.clear();
+  for (const Drawn& d : draw_order_) {
+    auto it = std::find_if(depths_.begin(), depths_.end(), [&](const auto& e) { return e.first == d.depth; });
+    if (it != depths_.end()) {
+      ++it->second;
+      continue;
+    }
+    if (depths_.size() == kCountedDepths) {
+      std::sort(draw_order_.begin(), draw_order_.end(), deeper_first);
+      return;
+    }
+    depths_.push_back({d.depth, 1});
+  }
+  std::sort(depths_.begin(), depths_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::size_t start = 0;
+  for (auto& entry : depths_) {  // each depth's count becomes where its run starts
+    const std::size_t count = entry.second;
+    entry.second = start;
+    start += count;
+  }
+  draw_sorted_.resize(draw_order_.size());
+  for (const Drawn& d : draw_order_) {
+    auto it = std::find_if(depths_.begin(), depths_.end(), [&](const auto& e) { return e.first == d.depth; });
+    draw_sorted_[it->second++] = d;
+  }
+  draw_order_.swap(draw_sorted_);
 }
 
 void Game::sweep() {

@@ -172,6 +172,7 @@ class Game {
   void run_motion(const std::vector<Instance*>& snap);
   void run_contacts(const std::vector<Instance*>& snap);
   void run_draw();
+  void sort_draw_order();
 
   Backends b_;
   Mixer mixer_;
@@ -199,6 +200,8 @@ class Game {
   std::vector<PointerEvent> pointer_now_;
   std::vector<Instance*> hit_;
   std::vector<Drawn> draw_order_;
+  std::vector<Drawn> draw_sorted_;                // the counting sort's output
+  std::vector<std::pair<int, std::size_t>> depths_;  // the room's depths, deepest first, and where each starts
   std::vector<AsyncEvent> async_queue_;
   int room_index_ = 0;
   int pending_room_ = -1;

@@ -35,10 +35,14 @@ TEST(NameWalk, EverySeriesAndClefNameIsRegistered) {
     EXPECT_FALSE(r.room(velmo::level_room_name(s.series, s.levels + 1)));
     EXPECT_TRUE(r.room(s.results_room)) << s.results_room;
     for (const char* page : s.world_pages)
-      if (page) EXPECT_TRUE(r.room(page)) << page;
+      if (page) {
+        EXPECT_TRUE(r.room(page)) << page;
+      }
     for (const char* type : {s.results_object, s.level_list_button, s.results_menu_button, s.next_or_retry_button,
                              s.level_menu_button})
-      if (type) EXPECT_TRUE(r.type(type)) << type;
+      if (type) {
+        EXPECT_TRUE(r.type(type)) << type;
+      }
     EXPECT_TRUE(r.f.game.state()->get(s.score_name + std::to_string(s.levels))) << s.score_name;
     EXPECT_TRUE(r.f.game.state()->get(s.level_key)) << s.level_key;
   }

@@ -32,7 +32,9 @@ TEST(AvatarArt, EveryPartStandsOnTheHeadsCentreAndInsideItsFrame) {
     SCOPED_TRACE(a.sprite);
     const rt::SpriteInfo* s = test::baked_assets().sprite(a.sprite);
     ASSERT_NE(s, nullptr);
-    if (a.frames) EXPECT_EQ(s->frames, a.frames);
+    if (a.frames) {
+      EXPECT_EQ(s->frames, a.frames);
+    }
     EXPECT_GT(s->bbox.left, 0);
     EXPECT_GT(s->bbox.top, 0);
     EXPECT_LT(s->bbox.right, s->width - 1);

@@ -40,7 +40,9 @@ TEST(RhythmDrill, FortyQuartersLastFortyOneSecondsAndFortyEighthsTwentyOne) {
     while (f.game.room_name() == "PracticaRitmica" && f.game.frame_count() < 5000) {
       f.frames(1);
       census.look(f.game);
-      if (f.game.frame_count() == 59) EXPECT_EQ(census.count(c.type), 0) << "the first note comes after a second";
+      if (f.game.frame_count() == 59) {
+        EXPECT_EQ(census.count(c.type), 0) << "the first note comes after a second";
+      }
       if (c.pause && f.game.frame_count() == 99) f.press("objPausa");
       if (c.pause && f.game.frame_count() == 99 + c.pause) f.press("objPausa");
     }

@@ -70,6 +70,37 @@ struct Engine : ::testing::Test {
 
 using Log = std::vector<std::string>;
 
+// Deeper instances draw first; within a depth, in creation order. A room with a few depths and one with
+// more depths than the counting sort takes both keep that order, and so do instances whose depth changes.
+TEST_F(Engine, DrawingGoesDeepestFirstThenInCreationOrder) {
+  struct Numbered : rt::Instance {
+    int n = 0;
+    void on_draw() override { log(*this, std::to_string(n)); }
+  };
+  for (int depths : {3, 40}) {
+    SCOPED_TRACE(depths);
+    game = std::make_unique<rt::Game>(rt::Backends{&canvas, &audio, &store, nullptr, &assets, [] { return 7u; }});
+    type<Numbered>("n");
+    room("r");
+    game->start();
+    std::vector<std::pair<int, int>> expected;  // (depth, creation number)
+    for (int k = 0; k < 200; ++k) {
+      auto* i = static_cast<Numbered*>(game->create("n", 0, 0));
+      i->n = k;
+      i->depth = (k * 7919) % depths - depths / 2;
+      expected.push_back({i->depth, k});
+    }
+    static_cast<Numbered*>(game->instances("n")[5])->depth = 1000;  // moved to the back after creation
+    expected[5].first = 1000;
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    take();
+    frames(1);
+    std::vector<std::string> want;
+    for (const auto& e : expected) want.push_back("n:" + std::to_string(e.second));
+    EXPECT_EQ(take(), want);
+  }
+}
+
 TEST_F(Engine, OneFrameRunsEveryPhaseInOrder) {
   struct Mover : Logger {
     void on_create() override {
