@@ -348,11 +348,8 @@ void Game::enter_room(int index) {
   // A pause belongs to the room it was made in: whatever survives the change runs again.
   for (auto& p : list_) p->active_ = true;
   for (const Placement& pl : rooms_[index].placements) {
-    TypeId t = type_id(pl.type);
-    if (t < 0) {
-      report_name_error(pl.type, "is no registered type");
-      continue;
-    }
+    TypeId t = registered(pl.type);
+    if (t < 0) continue;
     // A persistent instance is never created twice.
     bool kept = std::any_of(list_.begin(), list_.end(),
                             [t](const auto& p) { return p->type_ == t && p->persistent && !p->destroyed_; });
@@ -380,22 +377,20 @@ Instance* Game::spawn(TypeId t, double x, double y) {
   return i;
 }
 
-Instance* Game::create(const std::string& type, double x, double y) {
+TypeId Game::registered(const std::string& type) const {
   TypeId t = type_id(type);
-  if (t < 0) {
-    report_name_error(type, "is no registered type");
-    return nullptr;
-  }
-  return spawn(t, x, y);
+  if (t < 0) report_name_error(type, "is no registered type");
+  return t;
+}
+
+Instance* Game::create(const std::string& type, double x, double y) {
+  TypeId t = registered(type);
+  return t < 0 ? nullptr : spawn(t, x, y);
 }
 
 Instance* Game::change_type(Instance& inst, const std::string& type) {
-  TypeId t = type_id(type);
-  if (t < 0) {
-    report_name_error(type, "is no registered type");
-    return nullptr;
-  }
-  if (inst.destroyed_) return nullptr;
+  TypeId t = registered(type);
+  if (t < 0 || inst.destroyed_) return nullptr;
   auto slot = std::find_if(list_.begin(), list_.end(), [&](const auto& p) { return p.get() == &inst; });
   if (slot == list_.end()) return nullptr;
   std::unique_ptr<Instance> p = factories_[t]();

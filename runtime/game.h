@@ -100,7 +100,6 @@ class Game {
   // The game's own context; its name table becomes the state table.
   void set_context(std::unique_ptr<Context> c);
   Context& context() const { return *context_; }
-  bool has_context() const { return context_ != nullptr; }
   // Unknown names: one line on standard error unless a handler is set (the tests make it a failure).
   void on_name_error(NameErrorHandler h) { name_error_ = std::move(h); }
   void report_name_error(const std::string& name, const std::string& problem) const;
@@ -161,6 +160,7 @@ class Game {
   void fill_snapshot(std::vector<Instance*>& v) const;
   bool live(const Instance* i) const { return i && !i->destroyed_ && i->active_; }
   Instance* spawn(TypeId t, double x, double y);
+  TypeId registered(const std::string& type) const;  // type_id(), reporting an unknown name
   void sweep();
   bool switch_room_if_asked();
   void enter_room(int index);
