@@ -1,6 +1,5 @@
 #include "shell/save_file.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -52,15 +51,13 @@ void read_series(rt::FileStore& store, SharedStateTable& table, const SeriesRow&
 
 }  // namespace
 
-bool close_or_warn(rt::IniFile& file) { return file.close(); }
-
 void write_level_end(rt::Game& game, Series s, int level) {
   const SharedState& st = shared(game);
   rt::IniFile file(game.store(), kFile);
   file.write_real(kPlayer, series(s).level_key, level);
   file.write_real(kPlayer, "Score", st.scoretotal);
   file.write_real(kPlayer, "marcador", st.marcador);
-  close_or_warn(file);
+  file.close();
 }
 
 void save_series(rt::Game& game, Series which) {
@@ -69,7 +66,7 @@ void save_series(rt::Game& game, Series which) {
   rt::IniFile file(game.store(), kFile);
   for (int n = 1; n <= s.levels; ++n)
     file.write_real(s.save_section, numbered(s.save_prefix, n), *table.real(numbered(s.score_name, n)));
-  close_or_warn(file);
+  file.close();
 }
 
 void load_player(rt::Game& game) {
@@ -91,7 +88,7 @@ void write_avatar(rt::Game& game) {
   const SharedStateTable& table = context(game).table;
   rt::IniFile file(game.store(), kFile);
   for (const AvatarKey& k : kAvatarKeys) file.write_real(kAvatar, k.key, *table.real(k.global));
-  close_or_warn(file);
+  file.close();
 }
 
 void write_registration(rt::Game& game) {
@@ -100,7 +97,7 @@ void write_registration(rt::Game& game) {
   for (int i = 0; i < kNameSlots; ++i) file.write_string(kPlayer, numbered("nombre", i), st.Nombre[i]);
   file.write_real(kPlayer, "nivel", st.nivel);
   file.write_real(kPlayer, "Score", st.scoretotal);
-  close_or_warn(file);
+  file.close();
 }
 
 }  // namespace velmo::save

@@ -1,6 +1,8 @@
 #pragma once
 // The save file "estadisticas.ini": every section and key the game writes or reads back, in one place.
-// Every writer opens the file, writes its keys and closes it within one handler. Writers and the loader
+// Every writer opens the file, writes its keys and closes it within one handler.
+// A save that cannot be written leaves the game running and the scores in memory; the store says why in
+// one line on standard error, so the loss is not silent. Writers and the loader
 // reach the globals through the shared state's name table, so they share one schema: key "fa12" of
 // "dato4" is the global `Fa12`, whoever reads or writes it.
 #include "runtime/game.h"
@@ -22,10 +24,6 @@ void save_series(rt::Game& game, Series s);
 void load_player(rt::Game& game);
 // The second half, file or not: the treble, alto, bass and rhythm scores, each pass in its own opening.
 void load_level_scores(rt::Game& game);
-
-// Closes the file. A save that cannot be written leaves the game running and the scores in memory; the
-// store says why in one line on standard error, so the loss is not silent. True when the file was written.
-bool close_or_warn(rt::IniFile& file);
 
 // The seven avatar choices into "dato2", as numbers, whatever they hold.
 void write_avatar(rt::Game& game);
