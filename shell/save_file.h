@@ -2,9 +2,9 @@
 // The save file "estadisticas.ini": every section and key the game writes or reads back, in one place.
 // Every writer opens the file, writes its keys and closes it within one handler.
 // A save that cannot be written leaves the game running and the scores in memory; the store says why in
-// one line on standard error, so the loss is not silent. Writers and the loader
-// reach the globals through the shared state's name table, so they share one schema: key "fa12" of
-// "dato4" is the global `Fa12`, whoever reads or writes it.
+// one line on standard error, so the loss is not silent.
+// Writers and the loader reach the globals through the shared state's name table, so they share one
+// schema: key "fa12" of "dato4" is the global `Fa12`, whoever reads or writes it.
 #include "runtime/game.h"
 #include "shell/series.h"
 
