@@ -139,6 +139,9 @@ std::optional<std::string> run_for(rt::Game& game, rt::SdlPlatform& platform, co
   while (!word.empty() && std::isspace(static_cast<unsigned char>(word.back()))) word.pop_back();
   std::optional<long> ms = whole_number<long>(word);
   if (!ms) return std::string("{\"error\": \"usage: run MS\"}");
+  // As long as the most frames one `frames` command runs, at 60 a second: every command answers in time.
+  constexpr long kMaxRunMs = rt::Control::kMaxFrames * 1000 / 60;
+  if (*ms > kMaxRunMs) return "{\"error\": \"run MS: MS is at most " + std::to_string(kMaxRunMs) + "\"}";
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(*ms);
   while (std::chrono::steady_clock::now() < until) {
     if (!platform.pump(game)) break;

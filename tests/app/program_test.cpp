@@ -204,18 +204,20 @@ TEST_F(ProgramTest, PauseWritesTheLastShownFrameAsPausaPngInTheDataDirectory) {
   EXPECT_NE(slurp(dir / "paused.png"), slurp(dir / "before.png"));
 }
 
-// `run MS` plays the player's loop between commands; a bad duration changes nothing.
+// `run MS` plays the player's loop between commands; a bad or endless duration changes nothing.
 TEST_F(ProgramTest, RunPlaysFramesInRealTimeBetweenCommands) {
-  Outcome r = velmo(with_data({"--headless", "--verbose", "--control"}), "run 200\nrun\nrun soon\nrunning\nquit\n");
+  Outcome r = velmo(with_data({"--headless", "--verbose", "--control"}),
+                    "run 200\nrun\nrun soon\nrunning\nrun 999999999999\nquit\n");
   EXPECT_EQ(r.exit_code, 0) << r.err;
   std::vector<std::string> lines = r.lines();
-  ASSERT_EQ(lines.size(), 5u) << r.out;
+  ASSERT_EQ(lines.size(), 6u) << r.out;
   std::smatch m;
   ASSERT_TRUE(std::regex_match(lines[0], m, std::regex(R"(\{"frame": (\d+), "room": "Menu"\})"))) << lines[0];
   EXPECT_GT(std::stol(m[1]), 0);
   EXPECT_EQ(lines[1], R"({"error": "usage: run MS"})");
   EXPECT_EQ(lines[2], R"({"error": "usage: run MS"})");
   EXPECT_EQ(lines[3], R"({"error": "unknown command: running"})");
+  EXPECT_EQ(lines[4], R"({"error": "run MS: MS is at most 1666666"})") << "a run without end never answers";
   EXPECT_NE(r.err.find("velmo: renderer offscreen"), std::string::npos) << "--verbose names the renderer";
 }
 
