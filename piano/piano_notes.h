@@ -1,6 +1,6 @@
 #pragma once
-// The note ladder shared by the three keyboards, where each clef shows each note on the staff, and
-// which key class sets which note.
+// The note ladder shared by the three keyboards, where each clef shows each note on the staff and which
+// sample it sounds there, and which key class sets which note.
 #include <array>
 #include <vector>
 
