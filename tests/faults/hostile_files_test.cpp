@@ -245,7 +245,9 @@ TEST_P(HostileSaveFile, TheLevelEndsAndThePlayerIsKept) {
       EXPECT_TRUE(holds_the_player(slurp(real))) << slurp(real);
       EXPECT_TRUE(holds_the_level_end(slurp(real))) << slurp(real);
       EXPECT_EQ(has_copy, h.outcome == Outcome::CopiedRewritten);
-      if (has_copy) EXPECT_EQ(slurp(dir / "estadisticas.ini.bak"), before);
+      if (has_copy) {
+        EXPECT_EQ(slurp(dir / "estadisticas.ini.bak"), before);
+      }
       break;
     case Outcome::CopiedNoise:
       EXPECT_EQ(slurp(dir / "estadisticas.ini.bak"), before);
@@ -253,7 +255,9 @@ TEST_P(HostileSaveFile, TheLevelEndsAndThePlayerIsKept) {
       break;
     case Outcome::LeftAsItWas:
       EXPECT_EQ(fs::status(real).type(), type_before);
-      if (type_before == fs::file_type::regular) EXPECT_TRUE(slurp(real) == before) << "the file changed";
+      if (type_before == fs::file_type::regular) {
+        EXPECT_TRUE(slurp(real) == before) << "the file changed";
+      }
       EXPECT_FALSE(has_copy);
       break;
   }

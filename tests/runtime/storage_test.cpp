@@ -210,7 +210,9 @@ TEST_F(DiskStoreTest, WhatCannotBeReadIsNeverReplaced) {
       EXPECT_FALSE(f.close()) << c.what;
     }
     EXPECT_EQ(fs::symlink_status(file).type(), before.type()) << c.what;
-    if (before.type() == fs::file_type::regular) EXPECT_EQ(fs::file_size(file), size) << c.what;
+    if (before.type() == fs::file_type::regular) {
+      EXPECT_EQ(fs::file_size(file), size) << c.what;
+    }
     EXPECT_EQ(other_files(dir, "estadisticas.ini"), 0) << c.what;
   }
 }
@@ -272,7 +274,9 @@ TEST_F(DiskStoreTest, ASymbolicLinkIsWrittenThroughOnlyToThePlayersOwnFile) {
     fs::create_directories(root / "elsewhere");
     const std::string before = "[dato3]\nsol1=37\n";
     if (c.target_exists) std::ofstream(root / "elsewhere" / "mine.ini") << before;
-    if (c.owner != 0) ASSERT_EQ(::chown(target.c_str(), c.owner, c.owner), 0);
+    if (c.owner != 0) {
+      ASSERT_EQ(::chown(target.c_str(), c.owner, c.owner), 0);
+    }
     fs::create_symlink(c.link, root / "data" / "estadisticas.ini");
     rt::DiskStore store((root / "data").string());
     EXPECT_EQ(store.save("estadisticas.ini", "[dato1]\nScore=40\n"), c.refusal) << c.what;
@@ -281,7 +285,9 @@ TEST_F(DiskStoreTest, ASymbolicLinkIsWrittenThroughOnlyToThePlayersOwnFile) {
       EXPECT_EQ(slurp(target), "[dato1]\nScore=40\n") << c.what;
     } else {
       EXPECT_EQ(fs::exists(target), c.target_exists) << c.what;
-      if (c.target_exists) EXPECT_EQ(slurp(target), before) << c.what;
+      if (c.target_exists) {
+        EXPECT_EQ(slurp(target), before) << c.what;
+      }
     }
     EXPECT_EQ(other_files(root / "data", "estadisticas.ini"), 0) << c.what;
     EXPECT_EQ(other_files(root / "elsewhere", "mine.ini"), 0) << c.what;
