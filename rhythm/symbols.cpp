@@ -23,9 +23,9 @@ constexpr std::array<SymbolRow, 6> kSymbols = {{
     {"objSilencioCorchea", true, "sprSilencioCorchea", false, nullptr, nullptr, 0},
 }};
 
-// Stems and beams in the proportions of engraved music for a staff space of 18 px; the stems stop short
-// of the "Menu" button above the line.
-constexpr double kStemWidth = 3, kStemLength = 56, kBeamThickness = 9;
+// Stems and beams in the proportions of engraved music for a staff space of 18 px; the stems stay on the
+// card's paper, below "Menu".
+constexpr double kStemWidth = 3, kStemLength = 50, kBeamThickness = 9;
 // The second eighth of a pair travels this far behind the first; all symbols move alike, so the gap
 // stays whole to the pixel.
 constexpr double kPairGap = kFramesPerEighth * layout::kSpeed;
