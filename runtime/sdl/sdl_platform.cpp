@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -156,6 +157,8 @@ bool SdlPlatform::handle(Game& game, const SDL_Event& e) {
   }
 }
 
+// One wait a frame: the wait ends when the frame is due (rounded up to the next millisecond), or on a press;
+// other events are handled and the wait goes on for the time left.
 void SdlPlatform::pace(Game& game, int fps) {
   if (!window_ || fps <= 0) return;
   const double period = 1000.0 / fps;
@@ -164,8 +167,9 @@ void SdlPlatform::pace(Game& game, int fps) {
   next_tick_ += period;
   SDL_Event e;
   while (open_ && now < next_tick_) {
-    const int wait = std::max(1, int(next_tick_ - now));
-    if (SDL_WaitEventTimeout(&e, wait) && handle(game, e)) {
+    const int wait = int(std::ceil(next_tick_ - now));
+    if (!SDL_WaitEventTimeout(&e, wait)) return;  // the frame is due
+    if (handle(game, e)) {
       next_tick_ = double(SDL_GetTicks64());  // the frames go on from the press's frame
       return;
     }
