@@ -79,7 +79,13 @@ SdlPlatform::SdlPlatform(const PlatformOptions& o, const AssetManifest& assets) 
     return;
   }
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window_ = SDL_CreateWindow("Velmo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.window_w, o.window_h, flags);
+  // A fullscreen window is made at the screen's size: SDL takes it for the screen's size at once, so where
+  // nothing resizes the window (no window manager) it must already be that size, or the picture would be
+  // centred in a window larger than the one shown.
+  int w = o.window_w, h = o.window_h;
+  SDL_DisplayMode desktop;
+  if (o.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) w = desktop.w, h = desktop.h;
+  window_ = SDL_CreateWindow("Velmo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) {
     const std::string why = SDL_GetError();
     SDL_Quit();
