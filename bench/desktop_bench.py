@@ -2,7 +2,8 @@
 """The real game in a window of a virtual X server (Xvfb), measured from outside as a player's machine sees it.
 
 Prints, each the median of five runs after a warm-up run:
-  - time from the start of the process to the first non-blank frame on the screen;
+  - time from the start of the process to the first non-blank frame on the screen, and to the first sample of
+    the title track mixed;
   - processor time over 10 s on the title, the mode choice, in a level (Level1, notes standing in their
     windows), on a world page and on a piano at rest, in % of one core, for the game and for the X server
     that shows it; and how often the game's main thread wakes, in wakeups a second (its context switches);
@@ -168,16 +169,34 @@ def median_of(runs, measure):
 
 
 def first_frame_ms(args, screen):
+    """Milliseconds from the start of the process to its first non-blank frame on the screen, and to the first
+    sample of the title track mixed (-1 when none is heard within two seconds)."""
     x = X(screen.display)
-    game = Game(args, screen.display)
+    out = tempfile.mktemp(prefix="velmo-bench-sound-")
+    flushes = Flushes(out)
+    flushes.start()
+    game = Game(args, screen.display, env={"SDL_DISKAUDIOFILE": out})
     try:
+        shown = float("nan")
         while time.monotonic() - game.started < 10:
             if x.screen_has_ink():
-                return 1000.0 * (time.monotonic() - game.started)
+                shown = 1000.0 * (time.monotonic() - game.started)
+                break
             time.sleep(0.001)
-        return float("nan")
+        heard = -1.0
+        while time.monotonic() - game.started < shown / 1000.0 + 2:
+            loud = first_loud_byte(out, 0) if os.path.exists(out) else None
+            at = flushes.time_at(loud) if loud is not None else None
+            if at is not None:
+                heard = 1000.0 * (at - game.started)
+                break
+            time.sleep(0.01)
+        return shown, heard
     finally:
+        flushes.done = True
         game.close()
+        if os.path.exists(out):
+            os.remove(out)
         while x.screen_has_ink():  # the next run starts on a black screen again
             time.sleep(0.01)
 
@@ -339,7 +358,9 @@ def main():
         print("desktop benchmark on Xvfb %s, %dx%d, median of %d after a warm-up" % (screen.display, SCREEN_W,
                                                                                    SCREEN_H, args.runs))
         if wanted("first"):
-            print("first non-blank frame:      " + fmt(median_of(args.runs, lambda: first_frame_ms(args, screen)), "ms"))
+            results = median_of(args.runs, lambda: first_frame_ms(args, screen))
+            print("first non-blank frame:      " + fmt([f for f, _ in results], "ms"))
+            print("  title track heard at:     " + fmt([t for _, t in results], "ms"))
         for name, room in (("title", None), ("choice", "Seleccion"), ("level", "Level1"), ("world", "MundosSol"),
                            ("piano", "PianoSol")):
             if not wanted(name):

@@ -224,6 +224,13 @@ SDL_Surface* turn_mask(const std::vector<Uint8>& mask, int mw, int mh, SDL_FPoin
   return out;
 }
 
+// A number's bytes as they are, for a cache key: a frame looks up every text it draws, so no number is
+// written out in digits.
+template <class T>
+void append_bytes(std::string& key, T value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
 // One call of a frame, resolved to a texture or a colour, so that two frames compare call by call.
 struct DrawOp {
   enum Kind : Uint8 { Copy, Fill, Outline };
@@ -672,7 +679,8 @@ struct SdlCanvas::Impl {
   // Rendered in its colour rather than tinted when drawn: a tinted copy is several times slower in software.
   const TextTexture* text_texture(const std::string& font_name, const std::string& s, Colour c, HAlign align) {
     const bool lines = s.find('\n') != std::string::npos;
-    key.assign(font_name).append(1, '\x1f').append(std::to_string(c));
+    key.assign(font_name).append(1, '\x1f');
+    append_bytes(key, c);
     key.append(1, lines ? char('0' + int(align)) : '-').append(s);
     if (const TextTexture* e = texts.find(key, recorded)) return e;
     TTF_Font* f = font(font_name);
@@ -700,9 +708,10 @@ struct SdlCanvas::Impl {
   // A text turned by `angle` degrees about its alignment point, turned once and kept: the titles wobble
   // through a few dozen angles, and turning in software is many times dearer than copying.
   const TextTexture* turned_text(const TextTexture& upright, double angle, SDL_FPoint anchor) {
-    key.append(1, '\x1e').append(std::to_string(std::lround(angle * 1000)));
-    key.append(1, '@').append(std::to_string(std::lround(anchor.x * 2))).append(1, ',');
-    key.append(std::to_string(std::lround(anchor.y * 2)));
+    key.append(1, '\x1e');
+    append_bytes(key, std::lround(angle * 1000));
+    append_bytes(key, std::lround(anchor.x * 2));
+    append_bytes(key, std::lround(anchor.y * 2));
     if (const TextTexture* e = turned.find(key, recorded)) return e;
     const SDL_Rect& ink = upright.ink;
     if (ink.w == 0) return nullptr;
