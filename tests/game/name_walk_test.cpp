@@ -50,10 +50,10 @@ TEST(NameWalk, EverySeriesAndClefNameIsRegistered) {
     for (const char* type : {c.controller, c.staff_slot, c.note_glyph, c.ledger_glyph}) EXPECT_TRUE(r.type(type)) << type;
 }
 
-// A literal name passed to create, create_as, change_type, goto_room or place in the game's sources.
+// A literal name passed to create, create_as, all_of, first_of, change_type, goto_room or place in the game's sources.
 TEST(NameWalk, EveryNameTheCodeCreatesOrGoesToIsRegistered) {
   Registry r;
-  const std::regex call(R"re(\b(create|create_as<[\w:]+>|change_type|goto_room|place<[\w:]+>)\([^;"]*?"(\w+)")re");
+  const std::regex call(R"re(\b(create|create_as<[\w:]+>|all_of<[\w:]+>|first_of<[\w:]+>|change_type|goto_room|place<[\w:]+>)\([^;"]*?"(\w+)")re");
   int seen = 0;
   for (const char* folder : {"shell", "levels", "results", "worlds", "rhythm", "piano", "profile", "app"}) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(VELMO_SOURCE_DIR) + "/" + folder)) {
