@@ -10,7 +10,7 @@ namespace velmo::profile {
 class ListoButton : public rt::Instance {
  public:
   using Save = void (*)(rt::Game&);
-  ListoButton(std::string sprite, Save save) : sprite_(std::move(sprite)), save_(save) {}
+  ListoButton(std::string sprite_name, Save save) : sprite_(std::move(sprite_name)), save_(save) {}
   void on_create() override;
   void on_press() override;
   void on_draw() override;

@@ -58,7 +58,7 @@ class BarLine : public rt::Instance {
 // objZonaArmado, objLineaFin: fixed areas with a shape and no behaviour; they show nothing.
 class FixedArea : public rt::Instance {
  public:
-  explicit FixedArea(const char* sprite) : sprite_(sprite) {}
+  explicit FixedArea(const char* sprite_name) : sprite_(sprite_name) {}
   void on_create() override;
 
  private:

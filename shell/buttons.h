@@ -49,7 +49,7 @@ class ClefWorldButton : public rt::Instance {
 // objDibujoSol / objDibujoFa / objDibujoDo: a plain picture of the clef.
 class ClefDrawing : public rt::Instance {
  public:
-  explicit ClefDrawing(std::string sprite) : sprite_(std::move(sprite)) {}
+  explicit ClefDrawing(std::string sprite_name) : sprite_(std::move(sprite_name)) {}
   void on_create() override { set_sprite(sprite_); }
 
  private:

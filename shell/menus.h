@@ -45,7 +45,7 @@ class SelectionDisplay : public WobblingDisplay {
 // objFondoMenu, objFondoSeleccion: a screen's background picture, drawn behind everything.
 class Backdrop : public rt::Instance {
  public:
-  explicit Backdrop(std::string sprite) : sprite_(std::move(sprite)) {}
+  explicit Backdrop(std::string sprite_name) : sprite_(std::move(sprite_name)) {}
   void on_create() override {
     depth = 100000;
     set_sprite(sprite_);

@@ -31,7 +31,7 @@ void exit_sequence(rt::Game& game, const std::string& room);
 // track off and on. Frame 0 shows it on, frame 1 off.
 class TrackToggle : public rt::Instance {
  public:
-  explicit TrackToggle(std::string sprite) : sprite_(std::move(sprite)) {}
+  explicit TrackToggle(std::string sprite_name) : sprite_(std::move(sprite_name)) {}
   int Snd = 1;  // 1 while the play track is on
 
   void on_create() override;

@@ -27,7 +27,7 @@ class LevelNode : public rt::Instance {
 // An empty star that a node lays above itself, or (objEstrellaMiniAc) the lit star laid over it.
 class StarMarker : public rt::Instance {
  public:
-  explicit StarMarker(const char* sprite, int depth) : sprite_(sprite), depth_(depth) {}
+  explicit StarMarker(const char* sprite_name, int marker_depth) : sprite_(sprite_name), depth_(marker_depth) {}
   void on_create() override;
 
  private:

@@ -372,10 +372,10 @@ struct SdlCanvas::Impl {
     redraw = true;  // the last list may name a freed texture whose address comes back
   }
 
-  bool drop_sprites_unused_since(long frame) {
+  bool drop_sprites_unused_since(long oldest_kept) {
     bool dropped = false;
     for (auto it = sprites.begin(); it != sprites.end();) {
-      if (it->second.texture && it->second.used < frame) {
+      if (it->second.texture && it->second.used < oldest_kept) {
         retired.push_back(it->second.texture);
         it = sprites.erase(it);
         dropped = true;

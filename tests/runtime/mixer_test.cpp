@@ -47,8 +47,8 @@ TEST_F(MixerPolicy, ChannelChoiceWhenStarting) {
       {"same sound again", {{"a", 1}, {"a", 1}, {"a", 1}}, {"a", 1}, 0, {"a", "a", "a"}},
   };
   for (const Case& c : cases) {
-    rt::SilentAudio audio(nullptr, 3);
-    rt::Mixer m(audio);
+    rt::SilentAudio three_channels(nullptr, 3);
+    rt::Mixer m(three_channels);
     for (const Start& s : c.before) ASSERT_GE(m.play(s.name, s.priority, false), 0) << c.what;
     m.take_started();
     EXPECT_EQ(m.play(c.next.name, c.next.priority, false), c.channel) << c.what;
@@ -56,7 +56,7 @@ TEST_F(MixerPolicy, ChannelChoiceWhenStarting) {
     for (const rt::PlayingSound& p : m.playing()) after.push_back(p.name);
     EXPECT_EQ(after, c.after) << c.what;
     EXPECT_EQ(m.take_started().size(), c.channel >= 0 ? 1u : 0u) << c.what;  // a dropped sound never started
-    EXPECT_EQ(audio.busy(c.channel >= 0 ? c.channel : 0), true) << c.what;
+    EXPECT_EQ(three_channels.busy(c.channel >= 0 ? c.channel : 0), true) << c.what;
   }
 }
 
