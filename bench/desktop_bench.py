@@ -5,7 +5,10 @@ Prints, each the median of five runs after a warm-up run:
   - time from the start of the process to the first non-blank frame on the screen;
   - processor time over 10 s on the title, in a level (Level1, notes standing in their windows) and on a
     world page at rest, in % of one core;
-  - resident memory 5 s into a level (and, with --long, after 10 minutes of it);
+  - resident memory on the title (12 s in), 5 s into a level, and 5 s into a level after 5 s on the title
+    (and, with --long, after 10 minutes of a level);
+  - how long after the first frame the title's track is heard: its first non-silent sample as mixed
+    through SDL's disk audio driver;
   - press-to-sound: from a press injected on a note-name button to the moment the first non-silent sample of
     its answer sound is mixed, through SDL's disk audio driver, with every other sound silenced (a real
     device adds its own buffer, one mixing buffer of 256 frames: 5.8 ms).
@@ -207,6 +210,43 @@ def memory_at(args, screen, room, seconds):
         game.close()
 
 
+def memory_after_title_and_level(args, screen, title_seconds=5, level_seconds=5):
+    game = Game(args, screen.display, control=True)
+    try:
+        game.ask("run %d" % (title_seconds * 1000))
+        game.ask("goto Level1")
+        game.ask("run %d" % (level_seconds * 1000))
+        return game.rss_mib()
+    finally:
+        game.close()
+
+
+def track_start_ms(args, screen):
+    """Milliseconds from the first non-blank frame to the first non-silent sample of the title's track."""
+    out = tempfile.mktemp(prefix="velmo-bench-track-", suffix=".raw")
+    x = X(screen.display)
+    game = Game(args, screen.display, env={"SDL_DISKAUDIOFILE": out})
+    flushes = Flushes(out)
+    flushes.start()
+    try:
+        first = None
+        while first is None and time.monotonic() - game.started < 10:
+            if x.screen_has_ink():
+                first = time.monotonic()
+            time.sleep(0.001)
+        time.sleep(1.5)
+        loud = first_loud_byte(out, 0) if os.path.exists(out) else None
+        heard = flushes.time_at(loud) if loud is not None else None
+        return 1000.0 * (heard - first) if first is not None and heard is not None else float("nan")
+    finally:
+        flushes.done = True
+        game.close()
+        while x.screen_has_ink():
+            time.sleep(0.01)
+        if os.path.exists(out):
+            os.remove(out)
+
+
 def silenced_assets(args, keep):
     """A copy of the baked assets' manifest in which every sound but `keep` is silence."""
     out = tempfile.mkdtemp(prefix="velmo-bench-assets-")
@@ -315,7 +355,7 @@ def main():
     parser.add_argument("--assets", default=os.path.join(ROOT, "build", "assets"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--long", action="store_true", help="also the memory after 10 minutes of a level")
-    parser.add_argument("--only", default="", help="comma-separated: first,title,level,world,memory,tap,long")
+    parser.add_argument("--only", default="", help="comma-separated: first,title,track,level,world,memory,tap,long")
     args = parser.parse_args()
     if not shutil.which("Xvfb"):
         print("desktop_bench: Xvfb is missing (Debian package xvfb)", file=sys.stderr)
@@ -332,8 +372,14 @@ def main():
                 continue
             results = median_of(args.runs, lambda: cpu_and_memory(args, screen, room))
             print("CPU over 10 s, %-11s " % (name + ":") + fmt([c for c, _ in results], "% of a core"))
+            if name == "title":
+                print("RSS on the title at 12 s:   " + fmt([m for _, m in results], "MiB"))
+        if wanted("track"):
+            print("title track after frame 1:  " + fmt(median_of(args.runs, lambda: track_start_ms(args, screen)), "ms"))
         if wanted("memory"):
             print("RSS at 5 s in a level:      " + fmt(median_of(args.runs, lambda: memory_at(args, screen, "Level1", 5)),
+                                                    "MiB"))
+            print("RSS, 5 s title + 5 s level: " + fmt(median_of(args.runs, lambda: memory_after_title_and_level(args, screen)),
                                                     "MiB"))
         if wanted("tap"):
             delays = tap_to_sound_ms(args, screen, args.runs)
