@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -205,7 +206,8 @@ struct SdlAudio::Voice {
 // Loads the manifest's sounds one after another; a sound asked for before its turn goes first.
 class SdlAudio::Loader {
  public:
-  explicit Loader(const AssetManifest& assets) {
+  // `first` runs on the loading thread before any sound loads; false: there is nothing to load them for.
+  Loader(const AssetManifest& assets, std::function<bool()> first) : first_(std::move(first)) {
     // A missing file is known at once, so nothing waits for it.
     for (const auto& [name, info] : assets.sounds()) {
       std::error_code ec;
@@ -275,7 +277,8 @@ class SdlAudio::Loader {
   void run() {
     // Loading gives way to the frames: on a laptop of two cores they do not wait for it.
     setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kDecodeNice);
-    for (;;) {
+    const bool wanted = first_();
+    while (wanted) {
       Item item;
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -296,6 +299,7 @@ class SdlAudio::Loader {
     finished_.notify_all();
   }
 
+  std::function<bool()> first_;
   std::mutex mutex_;
   std::condition_variable finished_;
   std::deque<Item> queue_;
@@ -306,51 +310,56 @@ class SdlAudio::Loader {
 };
 
 std::unique_ptr<AudioBackend> SdlAudio::open(const AssetManifest& assets, int channels, bool verbose) {
-  std::unique_ptr<SdlAudio> audio;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    audio.reset(new SdlAudio(assets, channels, 0));
-    SDL_AudioSpec want{}, got{};
-    want.freq = kRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = kMixChannels;
-    want.callback = &SdlAudio::mix;
-    want.userdata = audio.get();
-    // Any other format of the device is SDL's to convert to; only the buffer may differ.
-    for (int frames : kLargerBuffers) {
-      want.samples = Uint16(frames);
-      audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
-      if (audio->device_) break;
-    }
-    if (!audio->device_) audio.reset();
-    else if (verbose)
-      std::fprintf(stderr, "velmo: sound %s, mixing buffer of %d frames\n", SDL_GetCurrentAudioDriver(), got.samples);
-  }
-  if (!audio) {
-    std::fprintf(stderr, "velmo: no sound device (%s); playing silently\n", SDL_GetError());
-    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return std::make_unique<SilentAudio>(&assets, channels);
-  }
-  SDL_PauseAudioDevice(audio->device_, 0);
-  return audio;
+  return std::unique_ptr<AudioBackend>(new SdlAudio(assets, channels, verbose));
 }
 
-SdlAudio::SdlAudio(const AssetManifest& assets, int channels, std::uint32_t device)
-    : channels_(channels),
-      device_(device),
-      loader_(std::make_unique<Loader>(assets)),
+SdlAudio::SdlAudio(const AssetManifest& assets, int channels, bool verbose)
+    : assets_(&assets),
+      channels_(channels),
+      loader_(std::make_unique<Loader>(assets, [this, verbose] { return open_device(verbose); })),
       waiting_(std::size_t(channels)),
       voices_(std::size_t(channels)) {}
 
 SdlAudio::~SdlAudio() {
-  if (device_) SDL_CloseAudioDevice(device_);  // the device's thread has ended when this returns
-  loader_.reset();
+  loader_.reset();  // the device is open, or known to be missing, once the loading has stopped
+  if (device_state_ != kOpen) return;
+  SDL_CloseAudioDevice(device_);  // the device's thread has ended when this returns
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::open_device(bool verbose) {
+  SDL_AudioSpec got{};
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kMixChannels;
+    want.callback = &SdlAudio::mix;
+    want.userdata = this;
+    // Any other format of the device is SDL's to convert to; only the buffer may differ.
+    for (int frames : kLargerBuffers) {
+      want.samples = Uint16(frames);
+      device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+      if (device_) break;
+    }
+  }
+  if (!device_) {
+    std::fprintf(stderr, "velmo: no sound device (%s); playing silently\n", SDL_GetError());
+    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_state_ = kNone;
+    return false;
+  }
+  if (verbose)
+    std::fprintf(stderr, "velmo: sound %s, mixing buffer of %d frames\n", SDL_GetCurrentAudioDriver(), got.samples);
+  SDL_PauseAudioDevice(device_, 0);
+  device_state_ = kOpen;
+  return true;
 }
 
 void SdlAudio::wait_loaded() { loader_->wait_all(); }
 
 bool SdlAudio::wait_idle(int channel, std::chrono::milliseconds limit) {
-  if (channel < 0 || channel >= channels_) return true;
+  if (channel < 0 || channel >= channels_ || device_state_ != kOpen) return true;
   std::unique_lock<std::mutex> lock(mutex_);
   return idle_.wait_for(lock, limit, [&] { return !voices_[std::size_t(channel)]; });
 }
@@ -394,14 +403,19 @@ void SdlAudio::start(int channel, const std::shared_ptr<const Sound>& s, bool lo
 void SdlAudio::play(int channel, const std::string& name, bool loop) {
   if (channel < 0 || channel >= channels_) return;
   stop(channel);
+  if (silent_) return silent_->play(channel, name, loop);
   bool pending = false;
-  if (std::shared_ptr<const Sound> s = sound(name, &pending)) start(channel, s, loop);
-  else if (pending) waiting_[std::size_t(channel)] = {name, loop, false, true};
+  std::shared_ptr<const Sound> s = sound(name, &pending);
+  if (s && device_state_ == kOpen) start(channel, s, loop);
+  else if (s || pending) waiting_[std::size_t(channel)] = {name, loop, false, true};
 }
 
-void SdlAudio::advance_ms(double) {
-  // After the first frame: the sounds' loading waits for nothing the first frame shows.
+void SdlAudio::advance_ms(double ms) {
+  // After the first frame: neither the device nor the sounds' loading keeps it from the screen.
   loader_->begin();
+  if (!silent_ && device_state_ == kNone) start_waiting_silently();
+  if (silent_) return silent_->advance_ms(ms);
+  if (device_state_ != kOpen) return;
   for (int channel = 0; channel < channels_; ++channel) {
     Waiting& w = waiting_[std::size_t(channel)];
     if (!w.active || w.paused) continue;
@@ -413,9 +427,22 @@ void SdlAudio::advance_ms(double) {
   }
 }
 
+// Without a device the sounds waiting so far start now, and every later one, on the silent backend.
+void SdlAudio::start_waiting_silently() {
+  silent_ = std::make_unique<SilentAudio>(assets_, channels_);
+  for (int channel = 0; channel < channels_; ++channel) {
+    Waiting& w = waiting_[std::size_t(channel)];
+    if (!w.active) continue;
+    silent_->play(channel, w.sound, w.loop);
+    if (w.paused) silent_->pause(channel);
+    w = {};
+  }
+}
+
 void SdlAudio::stop(int channel) {
   if (channel < 0 || channel >= channels_) return;
   waiting_[std::size_t(channel)] = {};
+  if (silent_) return silent_->stop(channel);
   std::unique_ptr<Voice> gone;  // freed once the device may mix again
   std::lock_guard<std::mutex> lock(mutex_);
   gone.swap(voices_[std::size_t(channel)]);
@@ -425,6 +452,7 @@ void SdlAudio::stop(int channel) {
 void SdlAudio::pause(int channel) {
   if (channel < 0 || channel >= channels_) return;
   waiting_[std::size_t(channel)].paused = true;
+  if (silent_) return silent_->pause(channel);
   std::lock_guard<std::mutex> lock(mutex_);
   if (Voice* v = voices_[std::size_t(channel)].get()) v->paused = true;
 }
@@ -432,6 +460,7 @@ void SdlAudio::pause(int channel) {
 void SdlAudio::resume(int channel) {
   if (channel < 0 || channel >= channels_) return;
   waiting_[std::size_t(channel)].paused = false;
+  if (silent_) return silent_->resume(channel);
   std::lock_guard<std::mutex> lock(mutex_);
   if (Voice* v = voices_[std::size_t(channel)].get()) v->paused = false;
 }
@@ -439,6 +468,7 @@ void SdlAudio::resume(int channel) {
 // A paused channel, or one waiting for its sound, still counts as playing, so it keeps its place in the pool.
 bool SdlAudio::busy(int channel) const {
   if (channel < 0 || channel >= channels_) return false;
+  if (silent_) return silent_->busy(channel);
   if (waiting_[std::size_t(channel)].active) return true;
   std::lock_guard<std::mutex> lock(mutex_);
   return voices_[std::size_t(channel)] != nullptr;

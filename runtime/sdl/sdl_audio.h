@@ -1,9 +1,10 @@
 #pragma once
 // Sound on SDL's audio device: plays what the runtime's Mixer tells it, on the channel it is told, mixed here.
-// The device opens at once; the sounds load on a thread of their own from the first frame on, so the first
-// frame waits for none of them. The short sounds are decoded whole; the long ones (the looped tracks) are
-// kept as their Ogg bytes and decoded as they play. A sound asked for before it is ready starts as soon as
-// it is.
+// Once the first frame is done, a thread of its own opens the device and loads the sounds, so the first frame
+// waits for neither. The short sounds are decoded whole; the long ones (the looped tracks) are kept as their
+// Ogg bytes and decoded as they play. A sound asked for before it is ready starts as soon as it is. Without a
+// device, every sound runs its course silently, as with --mute.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -18,6 +19,8 @@
 
 namespace rt {
 
+class SilentAudio;
+
 class SdlAudio : public AudioBackend {
  public:
   // Frames of the mixing buffer asked of the device: 256 at 44.1 kHz is under 6 ms.
@@ -25,7 +28,8 @@ class SdlAudio : public AudioBackend {
   // Sounds at least this long (by the manifest) play from their Ogg bytes instead of being held decoded.
   static constexpr double kStreamFromMs = 5000;
 
-  // The sound device, or the silent backend when none can be opened, so the game runs either way.
+  // Returns at once, always an SdlAudio; the device opens later (see above), or the sounds play silently if
+  // none can be opened.
   static std::unique_ptr<AudioBackend> open(const AssetManifest& assets, int channels = 32, bool verbose = false);
   ~SdlAudio() override;
 
@@ -37,8 +41,10 @@ class SdlAudio : public AudioBackend {
   bool busy(int channel) const override;
   void advance_ms(double ms) override;  // starts the loading, then the waiting sounds whose turn has come
 
-  // For tests and tools: blocks until every sound is loaded.
+  // For tests and tools: opens the device and loads every sound now, and blocks until that is done.
   void wait_loaded();
+  // Once the device was tried: whether sound is heard.
+  bool has_device() const { return device_state_ == kOpen; }
   // For tests and tools: blocks until the device has played the channel's sound to its end (or it was
   // stopped); false if that took longer than `limit`.
   bool wait_idle(int channel, std::chrono::milliseconds limit);
@@ -54,14 +60,20 @@ class SdlAudio : public AudioBackend {
     bool paused = false;
     bool active = false;
   };
-  SdlAudio(const AssetManifest& assets, int channels, std::uint32_t device);
+  SdlAudio(const AssetManifest& assets, int channels, bool verbose);
+  bool open_device(bool verbose);  // the loader's thread
+  void start_waiting_silently();
   // The loaded sound; null while it is still loading (`*pending` true) or when it cannot be.
   std::shared_ptr<const Sound> sound(const std::string& name, bool* pending);
   void start(int channel, const std::shared_ptr<const Sound>& s, bool loop);
   static void mix(void* self, std::uint8_t* out, int bytes);  // the device's thread
 
+  enum DeviceState { kOpening, kOpen, kNone };
+  const AssetManifest* assets_;
   int channels_;
-  std::uint32_t device_;
+  std::uint32_t device_ = 0;                    // set before device_state_ leaves kOpening
+  std::atomic<int> device_state_{kOpening};
+  std::unique_ptr<SilentAudio> silent_;         // without a device
   std::unique_ptr<Loader> loader_;
   std::unordered_map<std::string, std::shared_ptr<const Sound>> sounds_;  // taken from the loader
   std::vector<Waiting> waiting_;                                          // by channel
