@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "levels/hud.h"
 #include "levels/layout.h"
 #include "levels/level_rules.h"
-#include "levels/stars.h"
 #include "runtime/game.h"
 #include "shell/context.h"
+#include "shell/hud.h"
 #include "shell/overlay.h"
 #include "shell/save_file.h"
+#include "shell/stars.h"
 #include "shell/tracks.h"
 
 namespace velmo::levels {
@@ -41,7 +41,7 @@ void LevelController::create_overlay() {
   const SeriesRow& row = series(clef_.series);
   create_level_overlay(game(), row.level_menu_button, [this, &row] {
     for (const StarSlotRow& star : star_slot_rows())
-      if (auto* slot = game().create_as<StarSlot>(star.type, star.x, star.y)) slot->level = row.level;
+      if (auto* slot = game().create_as<StarSlot>(star.type, star.x, star.y)) slot->series = &row;
   });
 }
 
@@ -112,6 +112,6 @@ void LevelController::draw_hud() {
   draw_level_hud(canvas(), shared(*this), level(), clef_.name_x);
 }
 
-int LevelController::level() const { return level_number(shared(*this).*series(clef_.series).level); }
+int LevelController::level() const { return nearest_level(series(clef_.series), shared(*this)); }
 
 }  // namespace velmo::levels

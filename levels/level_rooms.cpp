@@ -5,7 +5,6 @@
 #include "levels/level_controller.h"
 #include "levels/note_buttons.h"
 #include "levels/staff.h"
-#include "levels/stars.h"
 #include "shell/tracks.h"
 
 namespace velmo::levels {
@@ -45,11 +44,6 @@ void register_types(rt::Game& game) {
   }
   for (const NoteButtonRow& row : note_button_rows())
     game.register_type(row.type, [&row] { return std::make_unique<NoteButton>(row); });
-  for (const StarSlotRow& row : star_slot_rows())
-    game.register_type(row.type, [&row] { return std::make_unique<StarSlot>(row); });
-  for (const PassingStarRow& row : passing_star_rows())
-    game.register_type(row.type, [&row] { return std::make_unique<PassingStar>(row); });
-  game.register_type<LitStarSlot>("objEstrellaMundos");
 }
 
 }  // namespace velmo::levels

@@ -6,16 +6,9 @@ namespace velmo::levels {
 
 namespace {
 
-struct PointsRow {
-  int last_level;
-  int points;
-};
-
-constexpr PointsRow kPoints[] = {{10, 40}, {30, 60}, {50, 80}, {80, 100}, {113, 200}};
-
 constexpr AnswerWindow kWindows[] = {
     {3, 1, 3.0},   {6, 1, 2.0},  {10, 1, 1.0},  {19, 2, 3.0},        {25, 2, 2.0}, {30, 2, 1.0},
-    {40, 3, 2.0},  {50, 3, 1.0}, {60, 4, 1.0},  {100, 4, 1.0 / 1.5}, {113, 4, 0.5},
+    {40, 3, 2.0},  {50, 3, 1.0}, {60, 4, 1.0},  {100, 4, 1.0 / 1.5}, {kLevels, 4, 0.5},
 };
 
 template <class Row, std::size_t N>
@@ -26,14 +19,6 @@ const Row& row_for(const Row (&rows)[N], int level) {
 }
 
 }  // namespace
-
-int level_number(double current) {
-  if (!(current >= kFirstLevel)) return kFirstLevel;  // NaN too
-  if (current >= kLastLevel) return kLastLevel;
-  return int(current);
-}
-
-int points_tier(int level) { return row_for(kPoints, level).points; }
 
 const AnswerWindow& answer_window(int level) { return row_for(kWindows, level); }
 

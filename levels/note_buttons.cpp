@@ -1,8 +1,8 @@
 #include "levels/note_buttons.h"
 
-#include "levels/stars.h"
 #include "runtime/game.h"
 #include "shell/context.h"
+#include "shell/stars.h"
 #include "shell/tracks.h"
 #include "shell/draw.h"
 

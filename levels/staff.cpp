@@ -96,7 +96,7 @@ void NoteGlyph::draw_hints() {
   c.set_font("font0");
   c.set_halign(rt::HAlign::Left);
   c.set_valign(rt::VAlign::Top);
-  if (level_number(shared(*this).*series(clef_.series).level) > kLastHintLevel) return;
+  if (nearest_level(series(clef_.series), shared(*this)) > kLastHintLevel) return;
   for (const StaffRow& r : clef_.staff) {
     if (r.glyph != kind_ || flag(shared(*this), r.note) != 1) continue;
     double tx = x, ty = y;

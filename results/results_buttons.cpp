@@ -1,7 +1,5 @@
 #include "results/results_buttons.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "runtime/game.h"
@@ -17,13 +15,6 @@ namespace {
 
 constexpr const char* kSeleccion = "Seleccion";
 
-// The series' current level as a level that exists: the nearest one.
-int nearest_level(const SharedState& s, const SeriesRow& row) {
-  const double v = s.*row.level;
-  if (!std::isfinite(v)) return 1;
-  return int(std::clamp(std::round(v), 1.0, double(row.levels)));
-}
-
 // The alto button's "Proximo" stands 10 px further left on its button than the other three.
 double proximo_dx(const SeriesRow& row) { return row.series == Series::Alto ? 0 : 10; }
 
@@ -34,7 +25,7 @@ void ResultsButton::on_create() { set_sprite("sprBotonResultado"); }
 void ResultsButton::save_series() { save::save_series(game(), series_.series); }
 
 void NextOrRetryButton::on_press() {
-  const int level = nearest_level(shared(*this), series_);
+  const int level = nearest_level(series_, shared(*this));
   if (shared(*this).ganar == 1)
     exit_sequence(game(), level == series_.levels ? std::string(series_.world_pages[0])
                                                   : level_room_name(series_.series, level + 1));

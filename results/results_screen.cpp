@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "rhythm/drill.h"
 #include "runtime/game.h"
 #include "shell/context.h"
 #include "shell/draw.h"
+#include "shell/drill_mark.h"
 #include "shell/save_file.h"
 
 namespace velmo::results {
@@ -46,7 +46,7 @@ void ResultsScreen::store_level_score() {
   const double n = level();
   if (!(n >= 1 && n <= series_.levels) || n != std::floor(n)) return;
   // A drill is no lesson: its points are not the score of the lesson played last.
-  if (velmo::rhythm::drill_just_ended(game())) return;
+  if (drill_just_ended(game())) return;
   SharedState& s = shared(*this);
   score(s, series_.series, int(n)) = s.marcador;
 }

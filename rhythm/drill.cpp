@@ -4,6 +4,7 @@
 #include "rhythm/lesson.h"
 #include "shell/context.h"
 #include "shell/draw.h"
+#include "shell/drill_mark.h"
 #include "shell/tracks.h"
 
 namespace velmo::rhythm {
@@ -55,17 +56,6 @@ void DrillController::on_draw() {
   draw_self();
   draw_lesson_hud(*this, shared(*this).nivel);
 }
-
-// ---- the mark left for the results screen ----
-
-void DrillMark::on_create() {
-  persistent = true;
-  visible = false;
-}
-
-void DrillMark::on_step() { destroy(); }
-
-bool drill_just_ended(const rt::Game& game) { return game.count(kDrillMark) > 0; }
 
 // ---- the button on the rhythm world ----
 

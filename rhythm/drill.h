@@ -8,9 +8,6 @@ namespace velmo::rhythm {
 inline constexpr const char* kDrillController = "objClaveRitmica";
 inline constexpr const char* kDrillRoom = "PracticaRitmica";
 inline constexpr const char* kDrillButton = "objBotonPracticaRitmica";
-// Left behind by a drill for the rhythm results screen: a drill is no lesson, so its points are not
-// stored as a lesson's score. It removes itself in the results room's first step.
-inline constexpr const char* kDrillMark = "objFinPracticaRitmica";
 
 class DrillController : public rt::Instance {
  public:
@@ -28,13 +25,6 @@ class DrillController : public rt::Instance {
   void finish();
 };
 
-// objFinPracticaRitmica: outlives the drill room by the one room change to the results.
-class DrillMark : public rt::Instance {
- public:
-  void on_create() override;
-  void on_step() override;
-};
-
 // objBotonPracticaRitmica: on the rhythm world, opens the drill.
 class DrillButton : public rt::Instance {
  public:
@@ -42,9 +32,6 @@ class DrillButton : public rt::Instance {
   void on_press() override;
   void on_draw() override;
 };
-
-// True in the rhythm results room when the attempt that led there was a drill.
-bool drill_just_ended(const rt::Game& game);
 
 rt::RoomDef drill_room();
 rt::Placement drill_button(double x, double y);

@@ -1,9 +1,9 @@
 #include "rhythm/hit_zone.h"
 
-#include "levels/stars.h"
 #include "rhythm/symbols.h"
 #include "shell/context.h"
 #include "shell/draw.h"
+#include "shell/stars.h"
 #include "shell/tracks.h"
 
 namespace velmo::rhythm {
@@ -50,7 +50,7 @@ void HitZone::on_step() {
 
 void HitZone::pay_point() {
   shared(*this).marcador += 1;
-  game().create("objEstrella", levels::kStarX, levels::kStarY);
+  game().create("objEstrella", kStarX, kStarY);
   correcto = 0;
 }
 

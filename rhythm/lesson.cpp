@@ -1,15 +1,15 @@
 #include "rhythm/lesson.h"
 
-#include "levels/hud.h"
-#include "levels/stars.h"
 #include "rhythm/layout.h"
 #include "rhythm/sequences.h"
 #include "rhythm/symbols.h"
 #include "shell/context.h"
 #include "shell/draw.h"
+#include "shell/hud.h"
 #include "shell/overlay.h"
 #include "shell/save_file.h"
 #include "shell/series.h"
+#include "shell/stars.h"
 #include "shell/tracks.h"
 
 namespace velmo::rhythm {
@@ -23,12 +23,12 @@ constexpr double kNameX = 550;  // the name row's first letter
 // The star slots of a lesson or drill light at 35, 37 and 40 points, whatever the clefs' levels are.
 void create_lesson_overlay(rt::Game& game) {
   create_level_overlay(game, "objMundosRit", [&game] {
-    for (const levels::StarSlotRow& row : levels::star_slot_rows()) game.create(row.type, row.x, row.y);
+    for (const StarSlotRow& row : star_slot_rows()) game.create(row.type, row.x, row.y);
   });
 }
 
 void draw_lesson_hud(rt::Instance& drawer, double level) {
-  levels::draw_level_hud(drawer.canvas(), shared(drawer), level, kNameX);
+  draw_level_hud(drawer.canvas(), shared(drawer), level, kNameX);
 }
 
 // ---- lesson controller ----

@@ -54,7 +54,6 @@ void register_types(rt::Game& game) {
   game.register_type<HitZone>(kHitZone);
   game.register_type<TapButton>("objTap");
   game.register_type<DrillController>(kDrillController);
-  game.register_type<DrillMark>(kDrillMark);
   game.register_type<DrillButton>(kDrillButton);
   add_lesson_timelines(game);
 }

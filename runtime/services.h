@@ -27,7 +27,7 @@ class Random {
 class AdService {
  public:
   virtual ~AdService() = default;
-  virtual void initialise(const std::string& app_id, const std::string& interstitial_unit) = 0;
+  virtual void initialise(const std::string& interstitial_unit, const std::string& app_id) = 0;
   virtual void add_banner(const std::string& unit, int size) = 0;  // size: the service's banner size code
   virtual void move_banner(double x, double y) = 0;
   virtual void load_interstitial(const std::string& unit) = 0;
@@ -51,7 +51,7 @@ class NullAdService : public AdService {
 // Tests: every call, in order, as "name arg1 arg2".
 class RecordingAdService : public AdService {
  public:
-  void initialise(const std::string& app, const std::string& unit) override { calls.push_back("initialise " + app + " " + unit); }
+  void initialise(const std::string& unit, const std::string& app) override { calls.push_back("initialise " + unit + " " + app); }
   void add_banner(const std::string& unit, int size) override {
     calls.push_back("add_banner " + unit + " " + std::to_string(size));
   }

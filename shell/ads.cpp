@@ -41,7 +41,7 @@ void AdControl::on_create() {
     rewarded_id = ids.rewarded;
   }
   rt::AdService& ads = game().ads();
-  ads.initialise(ads_app_id, interstitial_id);
+  ads.initialise(interstitial_id, ads_app_id);
   ads.load_interstitial(interstitial_id);
   interstitial_loaded = 0;
   ads.load_rewarded(rewarded_id);

@@ -1,5 +1,7 @@
 #include "shell/series.h"
 
+#include <algorithm>
+#include <cmath>
 
 namespace velmo {
 
@@ -20,6 +22,12 @@ const std::array<SeriesRow, 4> kSeries = {{
      "objLevelRit", "objBotonVolverMenuRit", "objBotonResultadosRit", nullptr},
 }};
 
+struct TierRow {
+  int last_level;  // the tier runs from the previous row's last level + 1 up to this one
+  int points;
+};
+constexpr TierRow kTiers[] = {{10, 40}, {30, 60}, {50, 80}, {80, 100}, {kLevels, 200}};
+
 }  // namespace
 
 const SeriesRow& series(Series s) { return kSeries[int(s)]; }
@@ -28,6 +36,20 @@ const std::array<SeriesRow, 4>& all_series() { return kSeries; }
 double& score(SharedState& s, Series which, int n) { return series(which).scores(s)[n]; }
 
 std::string level_room_name(Series s, int level) { return series(s).room_prefix + std::to_string(level); }
+
+int nearest_level(const SeriesRow& row, const SharedState& s) {
+  const double v = s.*row.level;
+  if (std::isnan(v)) return 1;
+  return int(std::clamp(std::round(v), 1.0, double(row.levels)));
+}
+
+int clef_points_tier(int level) {
+  for (const TierRow& t : kTiers)
+    if (level <= t.last_level) return t.points;
+  return kTiers[std::size(kTiers) - 1].points;
+}
+
+int points_tier(Series s, int level) { return s == Series::Rhythm ? kLessonTier : clef_points_tier(level); }
 
 int level_of_room(Series s, const std::string& room) {
   const std::string prefix = series(s).room_prefix;

@@ -37,6 +37,16 @@ constexpr std::array<Series, 3> kClefSeries{Series::Treble, Series::Bass, Series
 double& score(SharedState& s, Series series, int n);
 // "Level12", "LevelF12", "LevelC12", "Ritmica3".
 std::string level_room_name(Series s, int level);
+// The level played for the series' current level as the shared state holds it: the nearest level of the
+// series, even when the automation interface has put a fraction or a number outside its levels there.
+int nearest_level(const SeriesRow& row, const SharedState& s);
+
+// Points tiers: a level's maximum points, the notes a clef level judges and the scale of its stars.
+constexpr int kLessonTier = 40;  // every rhythm lesson's
+// The same in the three clefs: 40 for levels 1 to 10, 60 to 30, 80 to 50, 100 to 80, 200 to the last.
+int clef_points_tier(int level);
+int points_tier(Series s, int level);
+
 // The level number of a room of the series ("LevelF12" -> 12), or 0 when the room is not one of them.
 int level_of_room(Series s, const std::string& room);
 

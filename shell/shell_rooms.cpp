@@ -6,6 +6,8 @@
 #include "shell/menus.h"
 #include "shell/overlay.h"
 #include "shell/placeholder.h"
+#include "shell/drill_mark.h"
+#include "shell/stars.h"
 #include "shell/tracks.h"
 
 namespace velmo {
@@ -22,6 +24,8 @@ void register_shell_types(rt::Game& game) {
                        [name] { return std::make_unique<Backdrop>(std::string("sprFondo") + name); });
   game.register_type<PlaceholderLabel>("objRotuloTemporal");
   register_button_types(game);
+  register_star_types(game);
+  game.register_type<DrillMark>(kDrillMark);
 }
 
 void add_run_objects(rt::RoomDef& room) {

@@ -6,19 +6,13 @@ namespace velmo::worlds {
 
 namespace {
 
+// The series follow each other: treble 1..113, bass 114..226, alto 227..339, rhythm 340..350.
 constexpr std::array<NodeSeriesRow, 4> kNodeSeries = {{
     {Series::Treble, 1, true, true},
-    {Series::Bass, 114, false, false},
-    {Series::Alto, 227, false, false},
-    {Series::Rhythm, 340, true, true},
+    {Series::Bass, 1 + kLevels, false, false},
+    {Series::Alto, 1 + 2 * kLevels, false, false},
+    {Series::Rhythm, 1 + 3 * kLevels, true, true},
 }};
-
-struct TierRow {
-  int last_level;
-  int points;
-};
-constexpr TierRow kTiers[] = {{10, 40}, {30, 60}, {50, 80}, {80, 100}, {113, 200}};
-constexpr int kLessonTier = 40;
 
 }  // namespace
 
@@ -36,11 +30,6 @@ double& level_score(SharedState& s, const NodeLevel& n) { return score(s, n.seri
 
 std::string level_room(const NodeLevel& n) { return level_room_name(n.series(), n.level); }
 
-int points_tier(const NodeLevel& n) {
-  if (n.series() == Series::Rhythm) return kLessonTier;
-  for (const TierRow& t : kTiers)
-    if (n.level <= t.last_level) return t.points;
-  return kTiers[std::size(kTiers) - 1].points;
-}
+int points_tier(const NodeLevel& n) { return velmo::points_tier(n.series(), n.level); }
 
 }  // namespace velmo::worlds

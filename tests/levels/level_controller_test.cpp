@@ -176,7 +176,7 @@ TEST(LevelAttempt, AStrangeCurrentLevelPlaysAsTheNearestLevel) {
     int level, window;
     bool hints;
     int first_slot;  // marcador that lights the first star slot
-  } cases[] = {{1e300, 113, 30, false, 195}, {-7, 1, 180, true, 35}, {4.9, 4, 120, true, 35}};
+  } cases[] = {{1e300, 113, 30, false, 195}, {-7, 1, 180, true, 35}, {4.9, 5, 120, true, 35}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.set);
     test::GameFixture f("Level1");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "rhythm/drill.h"
+#include "shell/drill_mark.h"
 #include "tests/rhythm/lesson_play.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST(RhythmDrill, HandsOverItsCountsAndTouchesNoLessonState) {
   s.rit[6] = 33;
   const int notes = play(f, [](int) { return true; });
   EXPECT_EQ(f.game.room_name(), "roomResultadoRitmica");
-  EXPECT_TRUE(velmo::rhythm::drill_just_ended(f.game));
+  EXPECT_TRUE(velmo::drill_just_ended(f.game));
   EXPECT_LT(notes, 40);
   EXPECT_EQ(s.marcador, notes);
   EXPECT_LT(s.contador, 40);
@@ -81,7 +82,7 @@ TEST(RhythmDrill, HandsOverItsCountsAndTouchesNoLessonState) {
   EXPECT_EQ(s.rit[6], 33);
   EXPECT_EQ(doc.read_real("dato3", "rit6", -1), 33);
   f.frames(1);
-  EXPECT_FALSE(velmo::rhythm::drill_just_ended(f.game));
+  EXPECT_FALSE(velmo::drill_just_ended(f.game));
 }
 
 // A lesson's end leaves no mark of a drill behind.
@@ -89,7 +90,7 @@ TEST(RhythmDrill, ALessonEndIsNoDrill) {
   test::GameFixture f("Ritmica1");
   play(f, [](int) { return true; });
   ASSERT_EQ(f.game.room_name(), "roomResultadoRitmica");
-  EXPECT_FALSE(velmo::rhythm::drill_just_ended(f.game));
+  EXPECT_FALSE(velmo::drill_just_ended(f.game));
 }
 
 // "Práctica" on the rhythm world leads to the drill with a click; the drill starts the play track.

@@ -3,7 +3,9 @@
 #include <sys/resource.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -49,6 +51,25 @@ class TempDir : public ::testing::Test {
 };
 
 using DiskStoreTest = TempDir;
+
+constexpr uid_t kNobody = 65534;
+
+// Root writes into read-only directories, so as root `code` runs in a child process as the unprivileged user,
+// who is made the owner of `dir` and all in it; otherwise it runs here. Its answer, or none when the child could
+// not drop to that user or did not end by itself.
+std::optional<bool> unprivileged(const fs::path& dir, const std::function<bool()>& code) {
+  if (::geteuid() != 0) return code();
+  ::lchown(dir.c_str(), kNobody, kNobody);
+  for (const auto& e : fs::recursive_directory_iterator(dir)) ::lchown(e.path().c_str(), kNobody, kNobody);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+    ::_exit(code() ? 0 : 1);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1) return std::nullopt;
+  return WEXITSTATUS(status) == 0;
+}
 
 TEST_F(DiskStoreTest, CreatesTheDirectoryOnFirstWrite) {
   rt::DiskStore store((root / "a" / "velmo").string());
@@ -132,11 +153,10 @@ TEST_F(DiskStoreTest, WriteCutOffHalfWayKeepsTheOldFileWhole) {
 }
 
 TEST_F(DiskStoreTest, ReadOnlyDirectoryFailsAndKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
   rt::DiskStore store(root.string());
   ASSERT_TRUE(store.write("estadisticas.ini", "old"));
   fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(store.write("estadisticas.ini", "new"));
+  EXPECT_EQ(unprivileged(root, [&] { return store.write("estadisticas.ini", "new"); }), std::optional<bool>(false));
   fs::permissions(root, fs::perms::owner_all);
   EXPECT_EQ(slurp(root / "estadisticas.ini"), "old");
   EXPECT_EQ(other_files(root, "estadisticas.ini"), 0);

@@ -53,6 +53,22 @@ TEST(Ads, TheStartInitialisesAndLoadsBothOnceForTheWholeRun) {
   EXPECT_EQ(calls(f, "initialise  "), 1);
 }
 
+// The set-up hands the service the interstitial unit first, then the application identifier. The desktop build
+// configures no identifiers, so the controller is given distinct made-up ones and runs its set-up again.
+TEST(Ads, TheSetUpGivesTheInterstitialUnitThenTheAppId) {
+  test::GameFixture f;
+  velmo::AdControl& c = control(f);
+  c.ads_app_id = "ca-app-pub-1111111111111111~2222222222";
+  c.banner_id = "ca-app-pub-1111111111111111/3333333333";
+  c.interstitial_id = "ca-app-pub-1111111111111111/4444444444";
+  c.rewarded_id = "ca-app-pub-1111111111111111/5555555555";
+  f.ads.calls.clear();
+  c.on_create();
+  EXPECT_EQ(f.ads.calls, (Calls{"initialise ca-app-pub-1111111111111111/4444444444 ca-app-pub-1111111111111111~2222222222",
+                                "load_interstitial ca-app-pub-1111111111111111/4444444444",
+                                "load_rewarded ca-app-pub-1111111111111111/5555555555"}));
+}
+
 // Show, then only a load, then a show again once a load was reported in between.
 TEST(Ads, InterstitialFlagCycle) {
   test::GameFixture f;

@@ -58,36 +58,45 @@ TEST(WorldPages, EveryNodeIdStandsOnceOverTheSevenPages) {
   EXPECT_EQ(seen.rbegin()->first, 350);
 }
 
-// The rooms make their nodes in the order of the original pages; the forward button is configured last.
+// The rooms make their nodes in the order of the original pages, whole; the forward button is configured last.
 struct Order {
   const char* room;
-  std::size_t at;
-  std::vector<int> levels;  // the levels made from position `at` on
+  std::vector<int> levels;  // in the order the room makes their nodes
 };
 
 TEST(WorldPages, NodesAreMadeInThePagesOwnOrder) {
+  const std::vector<int> kTrebleAndBassFirstPage = {
+      1,  2,  3,  4,  5,  6,  7,  25, 37, 24, 13, 38, 23, 49, 26, 51, 36, 12, 39, 52, 22, 11, 15, 14, 8,  16, 18, 50,
+      9,  17, 19, 10, 21, 20, 27, 40, 53, 28, 41, 54, 29, 42, 55, 30, 43, 56, 31, 32, 33, 34, 35, 44, 45, 46, 47, 48};
   const Order orders[] = {
-      {"MundosSol", 0, {1, 2, 3, 4, 5, 6, 7, 25, 37, 24, 13}},
-      {"MundosSol", 45, {56, 31, 32, 33, 34, 35, 44, 45, 46, 47, 48}},
-      {"MundosFa", 0, {1, 2, 3, 4, 5, 6, 7, 25, 37, 24, 13}},
-      {"MundosDo", 0, {56, 1, 2, 3, 4, 5, 6, 24, 36}},
-      {"MundosDo", 47, {31, 32, 33, 34, 43, 44, 45, 46, 47}},
-      {"MundosSol2", 0, {76, 89, 77, 101, 100, 102}},
-      {"MundosSol2", 28, {69, 113, 94, 107, 57, 58}},
-      {"MundosFa2", 29, {112, 93, 106, 57, 58, 59, 60, 61, 113, 70}},
-      {"MundosDo2", 8, {61, 86}},
-      {"MundosDo2", 29, {112, 93, 106, 113, 57, 58}},
-      {"MundoRitmica", 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+      {"MundosSol", kTrebleAndBassFirstPage},
+      {"MundosSol2",
+       {76, 89, 77, 101, 100, 102, 88, 75, 62, 87, 78, 90, 63, 103, 64, 65, 66, 79, 91, 104, 67, 80, 92, 105, 68,
+        81, 93, 106, 69, 113, 94, 107, 57, 58, 59, 60, 61, 70, 71, 82, 83, 95, 96, 108, 109, 72, 73, 84, 85, 97,
+        98, 110, 111, 74, 86, 99, 112}},
+      {"MundosFa", kTrebleAndBassFirstPage},
+      {"MundosFa2",
+       {75, 88, 76, 100, 99, 101, 87, 74, 62, 86, 77, 89, 63, 102, 64, 65, 66, 78, 90, 103, 67, 79, 91, 104, 68,
+        80, 92, 105, 69, 112, 93, 106, 57, 58, 59, 60, 61, 113, 70, 81, 82, 94, 95, 107, 108, 71, 72, 83, 84, 96,
+        97, 109, 110, 73, 85, 98, 111}},
+      {"MundosDo",
+       {56, 1, 2, 3, 4, 5, 6, 24, 36, 23, 12, 37, 22, 48, 25, 50, 35, 11, 38, 51, 21, 10, 14, 13, 7, 15, 17, 49, 8,
+        16, 18, 9, 20, 19, 26, 39, 52, 27, 40, 53, 28, 41, 54, 29, 42, 55, 30, 31, 32, 33, 34, 43, 44, 45, 46, 47}},
+      {"MundosDo2",
+       {75, 88, 76, 100, 99, 101, 87, 74, 61, 86, 77, 89, 62, 102, 63, 64, 65, 78, 90, 103, 66, 79, 91, 104, 67,
+        80, 92, 105, 68, 112, 93, 106, 113, 57, 58, 59, 60, 69, 70, 81, 82, 94, 95, 107, 108, 71, 72, 83, 84, 96,
+        97, 109, 110, 73, 85, 98, 111}},
+      {"MundoRitmica", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
   };
   const std::map<std::string, int> offset = {{"MundosSol", 0},   {"MundosSol2", 0}, {"MundosFa", 113},
                                              {"MundosFa2", 113}, {"MundosDo", 226}, {"MundosDo2", 226},
                                              {"MundoRitmica", 339}};
   for (const Order& o : orders) {
-    SCOPED_TRACE(std::string(o.room) + " from " + std::to_string(o.at));
+    SCOPED_TRACE(o.room);
     test::GameFixture f(o.room);
-    std::vector<int> ids = ids_in_creation_order(f);
-    ASSERT_GE(ids.size(), o.at + o.levels.size());
-    for (std::size_t k = 0; k < o.levels.size(); ++k) EXPECT_EQ(ids[o.at + k], o.levels[k] + offset.at(o.room)) << k;
+    std::vector<int> ids;
+    for (int level : o.levels) ids.push_back(level + offset.at(o.room));
+    EXPECT_EQ(ids_in_creation_order(f), ids);
   }
   for (const Page& p : kPages) {
     if (!p.forward) continue;

@@ -1,19 +1,17 @@
-#include "levels/stars.h"
+#include "shell/stars.h"
 
 #include <algorithm>
 
-#include "levels/level_rules.h"
 #include "runtime/game.h"
 #include "shell/context.h"
 #include "shell/tracks.h"
 
-namespace velmo::levels {
+namespace velmo {
 
 namespace {
 
 constexpr int kStarDepth = -30;  // over the HUD and the slots
 constexpr int kSlotDepth = -20;
-constexpr int kLessonTier = 40;
 // A quarter of a second: 15 frames at 60 fps (rounded half away from zero where it is not whole).
 constexpr double kStarLife = 0.25;
 
@@ -54,7 +52,7 @@ void PassingStar::on_timer(int) { destroy(); }
 // ---- star slots ----
 
 int StarSlot::threshold() const {
-  const int tier = level ? points_tier(level_number(shared(*this).*level)) : kLessonTier;
+  const int tier = series ? points_tier(series->series, nearest_level(*series, shared(*this))) : kLessonTier;
   return tier - row_.below_tier;
 }
 
@@ -76,4 +74,12 @@ void LitStarSlot::on_create() {
   image_speed = 0.5;
 }
 
-}  // namespace velmo::levels
+void register_star_types(rt::Game& game) {
+  for (const StarSlotRow& row : kSlots)
+    game.register_type(row.type, [&row] { return std::make_unique<StarSlot>(row); });
+  for (const PassingStarRow& row : kPassingStars)
+    game.register_type(row.type, [&row] { return std::make_unique<PassingStar>(row); });
+  game.register_type<LitStarSlot>("objEstrellaMundos");
+}
+
+}  // namespace velmo

@@ -1,8 +1,8 @@
-#include "levels/hud.h"
+#include "shell/hud.h"
 
 #include "shell/draw.h"
 
-namespace velmo::levels {
+namespace velmo {
 
 namespace {
 
@@ -29,4 +29,4 @@ void draw_level_hud(rt::Canvas& c, const SharedState& s, double level, double na
   name_row(c, s.Nombre, name_x, kNameStep, kNameY);
 }
 
-}  // namespace velmo::levels
+}  // namespace velmo

@@ -4,9 +4,9 @@
 #include <array>
 
 #include "runtime/instance.h"
-#include "shell/state.h"
+#include "shell/series.h"
 
-namespace velmo::levels {
+namespace velmo {
 
 // Where a point or fail star appears.
 constexpr double kStarX = 840, kStarY = 60;
@@ -41,9 +41,9 @@ const std::array<StarSlotRow, 3>& star_slot_rows();
 class StarSlot : public rt::Instance {
  public:
   explicit StarSlot(const StarSlotRow& row) : row_(row) {}
-  // The current level of the series being played, set by the level controller that made the slot;
-  // null in a rhythm lesson or drill, whose tier is always 40.
-  double SharedState::* level = nullptr;
+  // The series being played, set by the level controller that made the slot; null in a rhythm lesson
+  // or drill, whose tier is always the lesson tier.
+  const SeriesRow* series = nullptr;
   int threshold() const;
 
   void on_create() override;
@@ -58,4 +58,6 @@ class LitStarSlot : public rt::Instance {
   void on_create() override;
 };
 
-}  // namespace velmo::levels
+void register_star_types(rt::Game& game);
+
+}  // namespace velmo
