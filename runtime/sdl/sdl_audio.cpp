@@ -14,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <thread>
 
 #include "runtime/headless/silent_audio.h"
 
@@ -221,12 +220,19 @@ class SdlAudio::Loader {
       std::lock_guard<std::mutex> lock(mutex_);
       quit_ = true;
     }
-    if (thread_.joinable()) thread_.join();
+    if (thread_) SDL_WaitThread(thread_, nullptr);
   }
 
-  // Starts the loading, once.
+  // Starts the loading, once. An SDL thread, so SDL frees what it keeps for the thread when it ends.
   void begin() {
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    if (begun_) return;
+    begun_ = true;
+    auto loading = [](void* self) {
+      static_cast<Loader*>(self)->run();
+      return 0;
+    };
+    thread_ = SDL_CreateThread(loading, "velmo-sounds", this);
+    if (!thread_) run();
   }
 
   // Null while pending; once loaded the sound, or null for good when it could not be.
@@ -306,7 +312,8 @@ class SdlAudio::Loader {
   std::string busy_with_;
   std::unordered_map<std::string, std::shared_ptr<const Sound>> done_;
   bool quit_ = false, finished_all_ = false;
-  std::thread thread_;
+  bool begun_ = false;  // the game's thread only
+  SDL_Thread* thread_ = nullptr;
 };
 
 std::unique_ptr<AudioBackend> SdlAudio::open(const AssetManifest& assets, int channels, bool verbose) {
