@@ -44,7 +44,7 @@ void PianoKey::on_timer(int index) {
   if (index != kPressTimer) return;
   const KeyRow* r = row();
   if (!r) return;
-  game().mixer().play(note_sound(r->note), 100, false);
+  game().mixer().play(note_sound(r->note, reading ? *reading : piano_clefs()[0]), 100, false);
   for_each_slot(game(), [n = int(r->note)](PianoStaffSlot& s) { s.note[n] = 1; });
 }
 

@@ -20,6 +20,7 @@ class PianoKey : public rt::Instance {
   const KeyClass& key_class() const { return class_; }
   int T = 0;  // the letter: 1 "Do" .. 7 "Si"; on a black key 1..5, the key above Do, Re, Fa, Sol, La
   int N = 0;  // the row in the class's table
+  const PianoClef* reading = nullptr;  // the room's clef, which tells the pitch a note sounds; treble if none
 
   void on_create() override;
   void on_timer(int index) override;

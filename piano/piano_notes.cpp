@@ -14,17 +14,20 @@ constexpr NoteKind L = NoteKind::Ledger;
 
 struct NoteNames {
   const char* flag;
-  const char* sound;  // the black-key samples carry no `snd` prefix
+  const char* sound;      // as the treble reads the note; the black-key samples carry no `snd` prefix
+  const char* low_sound;  // as the bass and alto read it: octaves 1 and 2 an octave lower
 };
 constexpr NoteNames kNames[kNotes] = {
-    {"Fa3", "sndFaF"},     {"Sol3", "sndSolF"},   {"La3", "sndLaF"},     {"Si3", "sndSi1"},
-    {"Do1", "sndDo1"},     {"Re1", "sndRe1"},     {"Mi1", "sndMi1"},     {"Fa1", "sndFa1"},
-    {"Sol1", "sndSol1"},   {"La1", "sndLa1"},     {"Si1", "sndSi"},      {"Do2", "sndDo2"},
-    {"Re2", "sndRe2"},     {"Mi2", "sndMi2"},     {"Fa2", "sndFa2"},     {"Sol2", "sndSol2"},
-    {"La2", "sndLa2"},     {"FaSos0", "FaS0"},    {"SolSos0", "SolS0"},  {"LaSos0", "LaS0"},
-    {"DoSos1", "DoS1"},    {"ReSos1", "Res1"},    {"FaSos1", "FaS1"},    {"SolSos1", "SolS1"},
-    {"LaSos1", "LaS1"},    {"DoSos2", "DoS2"},    {"ReSos2", "ReS2"},    {"FaSos2", "FaS2"},
-    {"SolSos2", "SolS2"},
+    {"Fa3", "sndFaF", "sndFaF"},         {"Sol3", "sndSolF", "sndSolF"},     {"La3", "sndLaF", "sndLaF"},
+    {"Si3", "sndSi1", "sndSi1"},         {"Do1", "sndDo1", "sndDoGrave"},    {"Re1", "sndRe1", "sndReGrave"},
+    {"Mi1", "sndMi1", "sndMiGrave"},     {"Fa1", "sndFa1", "sndFaGrave"},    {"Sol1", "sndSol1", "sndSolGrave"},
+    {"La1", "sndLa1", "sndLaGrave"},     {"Si1", "sndSi", "sndSiGrave"},     {"Do2", "sndDo2", "sndDo1"},
+    {"Re2", "sndRe2", "sndRe1"},         {"Mi2", "sndMi2", "sndMi1"},        {"Fa2", "sndFa2", "sndFa1"},
+    {"Sol2", "sndSol2", "sndSol1"},      {"La2", "sndLa2", "sndLa1"},        {"FaSos0", "FaS0", "FaS0"},
+    {"SolSos0", "SolS0", "SolS0"},       {"LaSos0", "LaS0", "LaS0"},         {"DoSos1", "DoS1", "DoSGrave"},
+    {"ReSos1", "Res1", "ReSGrave"},      {"FaSos1", "FaS1", "FaSGrave"},     {"SolSos1", "SolS1", "SolSGrave"},
+    {"LaSos1", "LaS1", "LaSGrave"},      {"DoSos2", "DoS2", "DoS1"},         {"ReSos2", "ReS2", "Res1"},
+    {"FaSos2", "FaS2", "FaS1"},          {"SolSos2", "SolS2", "SolS1"},
 };
 
 // A natural note on its slot's own step.
@@ -38,6 +41,7 @@ constexpr StaffEntry flat(Note n, int slot) { return {n, slot, P, -25, true, 270
 const std::array<PianoClef, 3> kClefs = {{
     {"clavesol",
      &SharedState::clavesol,
+     false,
      {natural(Do1, 1, L), natural(Re1, 2), natural(Mi1, 3), natural(Fa1, 4), natural(Sol1, 5), natural(La1, 6),
       natural(Si1, 7), natural(Do2, 8), natural(Re2, 9), natural(Mi2, 10), natural(Fa2, 11), natural(Sol2, 12)},
      // From SolSos1 on, a sharp is made by the slot one step below the step it shows on.
@@ -48,6 +52,7 @@ const std::array<PianoClef, 3> kClefs = {{
       flat(ReSos2, 9), flat(FaSos2, 11)}},
     {"clavefa",
      &SharedState::clavefa,
+     true,
      {natural(Fa3, 1), natural(Sol3, 2), natural(La3, 3), natural(Si3, 4), natural(Do1, 5), natural(Re1, 6),
       natural(Mi1, 7), natural(Fa1, 8), natural(Sol1, 9), natural(La1, 10), natural(Si1, 11), natural(Do2, 12, L)},
      {sharp(FaSos0, 1, -10, 265, -10), sharp(SolSos0, 2, -10, 265, -10), sharp(LaSos0, 3, -10, 265, -10),
@@ -57,6 +62,7 @@ const std::array<PianoClef, 3> kClefs = {{
       flat(SolSos1, 9), flat(LaSos1, 10)}},
     {"clavedo",
      &SharedState::clavedo,
+     true,
      {natural(Re1, 1, L), natural(Mi1, 2), natural(Fa1, 3), natural(Sol1, 4), natural(La1, 5), natural(Si1, 6),
       natural(Do2, 7), natural(Re2, 8), natural(Mi2, 9), natural(Fa2, 10), natural(Sol2, 11), natural(La2, 12)},
      {sharp(ReSos1, 1, -8, 265, -7, L), sharp(FaSos1, 3, -10, 265, -10), sharp(SolSos1, 4, -10, 265, -10),
@@ -81,10 +87,18 @@ const std::array<KeyClass, 5> kKeyClasses = {{
 }  // namespace
 
 const char* note_flag_name(Note n) { return kNames[int(n)].flag; }
-const char* note_sound(Note n) { return kNames[int(n)].sound; }
+const char* note_sound(Note n, const PianoClef& reading) {
+  return reading.octave_below ? kNames[int(n)].low_sound : kNames[int(n)].sound;
+}
 bool is_black(Note n) { return int(n) >= int(FaSos0); }
 
 const std::array<PianoClef, 3>& piano_clefs() { return kClefs; }
+
+const PianoClef& piano_clef(const char* name) {
+  for (const PianoClef& c : kClefs)
+    if (std::strcmp(c.name, name) == 0) return c;
+  throw std::invalid_argument(std::string("no piano clef ") + name);
+}
 
 const std::array<KeyClass, 5>& key_classes() { return kKeyClasses; }
 

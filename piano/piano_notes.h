@@ -1,6 +1,6 @@
 #pragma once
-// The note ladder shared by the three keyboards, where each clef shows each note on the staff, and
-// which key class sets which note.
+// The note ladder shared by the three keyboards, where each clef shows each note on the staff and which
+// sample it sounds there, and which key class sets which note.
 #include <array>
 #include <vector>
 
@@ -18,7 +18,6 @@ constexpr int kNotes = 29;
 constexpr int kSteps = 12;  // staff steps, 1 at the bottom
 
 const char* note_flag_name(Note n);     // "Do1", "FaSos0"
-const char* note_sound(Note n);         // "sndDo1", "FaS0"
 bool is_black(Note n);
 
 // A staff entry: which slot shows a note under one clef (and, for a black key, one accidental mode).
@@ -36,11 +35,16 @@ constexpr double kNoteDx = 300;
 struct PianoClef {
   const char* name;              // "clavesol": the flag that selects this clef
   double SharedState::* flag;
+  bool octave_below;             // the keys of octaves 1 and 2 read C3..B3 and C4..A4, not C4..A5
   std::vector<StaffEntry> naturals, sharps, flats;
 };
 
 // In the order a slot runs them: treble, bass, alto.
 const std::array<PianoClef, 3>& piano_clefs();
+const PianoClef& piano_clef(const char* name);  // by its flag's name
+// The sample of the pitch the clef writes the note at: "sndDo1" (C4) on the treble staff, "sndDoGrave" (C3)
+// on the bass staff.
+const char* note_sound(Note n, const PianoClef& reading);
 
 // The five key classes. A key finds its row by `T` and `N` (the end key by `T` alone).
 struct KeyRow {

@@ -26,21 +26,22 @@ constexpr const char* Fin = "objNotaFin";
 struct PianoRoom {
   const char* name;
   const char* clef_object;
+  const char* clef_flag;  // the piano clef the keys sound by
   int clef_line_step;  // the step the clef names: G4, F3, C4
   std::array<int, 5> line_steps;
   std::array<KeyPlace, 20> keys;
 };
 
 const PianoRoom kRooms[] = {
-    {"PianoSol", "objClaveSolPiano", 5, {3, 5, 7, 9, 11},
+    {"PianoSol", "objClaveSolPiano", "clavesol", 5, {3, 5, 7, 9, 11},
      {{{Iz, 1, 1}, {Ce, 1, 1}, {CB, 2, 1}, {Ce, 2, 2}, {De, 3, 1}, {Iz, 4, 2}, {Ce, 3, 3}, {CB, 5, 2}, {Ce, 4, 4},
        {CB, 6, 3}, {Ce, 5, 5}, {De, 7, 2}, {Iz, 1, 3}, {Ce, 1, 6}, {CB, 2, 4}, {Ce, 2, 7}, {De, 3, 3}, {Iz, 4, 4},
        {Ce, 3, 8}, {Fin, 5, 1}}}},
-    {"PianoFa", "objClaveFaPiano", 8, {2, 4, 6, 8, 10},
+    {"PianoFa", "objClaveFaPiano", "clavefa", 8, {2, 4, 6, 8, 10},
      {{{Iz, 4, 5}, {Ce, 3, 9}, {CB, 5, 7}, {Ce, 4, 10}, {CB, 6, 8}, {Ce, 5, 11}, {De, 7, 5}, {Iz, 1, 1}, {Ce, 1, 1},
        {CB, 2, 1}, {Ce, 2, 2}, {De, 3, 1}, {Iz, 4, 2}, {Ce, 3, 3}, {CB, 5, 2}, {Ce, 4, 4}, {CB, 6, 3}, {Ce, 5, 5},
        {De, 7, 2}, {Fin, 1, 2}}}},
-    {"PianoDo", "objClavaDoPiano", 7, {3, 5, 7, 9, 11},
+    {"PianoDo", "objClavaDoPiano", "clavedo", 7, {3, 5, 7, 9, 11},
      {{{Iz, 2, 6}, {Ce, 2, 2}, {De, 3, 1}, {Iz, 4, 2}, {Ce, 3, 3}, {CB, 5, 2}, {Ce, 4, 4}, {CB, 6, 3}, {Ce, 5, 5},
        {De, 7, 2}, {Iz, 1, 3}, {Ce, 1, 6}, {CB, 2, 4}, {Ce, 2, 7}, {De, 3, 3}, {Iz, 4, 4}, {Ce, 3, 8}, {CB, 5, 5},
        {Ce, 4, 12}, {De, 6, 6}}}},
@@ -55,15 +56,17 @@ rt::Placement staff_slot(const PianoRoom& room, int step) {
   });
 }
 
-rt::Placement key(const KeyPlace& k, double x) {
+rt::Placement key(const KeyPlace& k, const PianoClef& reading, double x) {
   if (k.type == Fin)
-    return rt::place<EndKey>(k.type, x, layout::kKeysY, [k](EndKey& e) {
+    return rt::place<EndKey>(k.type, x, layout::kKeysY, [k, &reading](EndKey& e) {
       e.ID = k.N;
       e.T = k.T;
+      e.reading = &reading;
     });
-  return rt::place<PianoKey>(k.type, x, layout::kKeysY, [k](PianoKey& p) {
+  return rt::place<PianoKey>(k.type, x, layout::kKeysY, [k, &reading](PianoKey& p) {
     p.T = k.T;
     p.N = k.N;
+    p.reading = &reading;
   });
 }
 
@@ -71,13 +74,14 @@ rt::Placement key(const KeyPlace& k, double x) {
 // The black keys are made first, so a press on one reaches it before the white keys beneath.
 void add_keyboard(const PianoRoom& room, std::vector<rt::Placement>& out) {
   using namespace layout;
+  const PianoClef& reading = piano_clef(room.clef_flag);
   std::vector<rt::Placement> whites;
   for (const KeyPlace& k : room.keys) {
     const double joint = kKeysX + kWhiteWidth * double(whites.size());
     if (k.type == Ce)
-      out.push_back(key(k, joint - (kBlackWidth - 1) / 2 + kBlackLabelInset));
+      out.push_back(key(k, reading, joint - (kBlackWidth - 1) / 2 + kBlackLabelInset));
     else
-      whites.push_back(key(k, joint));
+      whites.push_back(key(k, reading, joint));
   }
   out.insert(out.end(), whites.begin(), whites.end());
 }
