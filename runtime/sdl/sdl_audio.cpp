@@ -168,8 +168,8 @@ struct SdlAudio::Voice {
     int done = 0;
     bool rewound = false;  // a loop that gives nothing after its rewind ends, instead of spinning
     while (done < frames) {
-      const int got = sound->streamed() ? add_streamed(sum + 2 * done, frames - done, scratch)
-                                        : add_decoded(sum + 2 * done, frames - done);
+      const int got = sound->streamed() ? add_streamed(sum + kMixChannels * done, frames - done, scratch)
+                                        : add_decoded(sum + kMixChannels * done, frames - done);
       done += got;
       if (done == frames) break;
       if (!loop || (got == 0 && rewound) || !rewind()) return false;
