@@ -21,9 +21,8 @@ Game::~Game() = default;
 // ---- set-up ----
 
 void Game::register_type(const std::string& name, Factory f) {
-  auto it = type_ids_.find(name);
-  if (it != type_ids_.end()) {
-    factories_[it->second] = std::move(f);
+  if (type_ids_.count(name)) {  // the first registration stands
+    report_name_error(name, "is registered twice");
     return;
   }
   type_ids_[name] = TypeId(type_names_.size());
@@ -42,6 +41,10 @@ const std::string& Game::type_name(TypeId t) const {
 }
 
 void Game::add_room(RoomDef r) {
+  if (room_by_name_.count(r.name)) {  // the first room of the name stands in the order
+    report_name_error(r.name, "is a room added twice");
+    return;
+  }
   room_by_name_[r.name] = int(rooms_.size());
   rooms_.push_back(std::move(r));
 }
@@ -60,6 +63,8 @@ void Game::report_name_error(const std::string& name, const std::string& problem
   NameError e{room().name, name, problem};
   if (name_error_)
     name_error_(e);
+  else if (e.room.empty())  // set-up, before any room
+    std::fprintf(stderr, "velmo: %s %s\n", e.name.c_str(), e.problem.c_str());
   else
     std::fprintf(stderr, "velmo: room %s: %s %s\n", e.room.c_str(), e.name.c_str(), e.problem.c_str());
 }
@@ -71,12 +76,20 @@ const Timeline* Game::timeline(const std::string& name) const {
 
 // ---- running ----
 
-void Game::start(const std::string& room) {
+bool Game::start(const std::string& room) {
   if (rooms_.empty()) { RoomDef r; r.name = "empty"; add_room(std::move(r)); }
   int index = 0;
-  if (!room.empty() && has_room(room)) index = room_by_name_[room];
+  if (!room.empty()) {
+    auto it = room_by_name_.find(room);
+    if (it == room_by_name_.end()) {
+      report_name_error(room, "is no room");
+      return false;
+    }
+    index = it->second;
+  }
   enter_room(index);
   switch_room_if_asked();
+  return true;
 }
 
 void Game::frame() {
@@ -296,7 +309,7 @@ void Game::sweep() {
 
 const RoomDef& Game::room() const {
   static const RoomDef none;
-  return rooms_.empty() ? none : rooms_[room_index_];
+  return room_index_ < 0 ? none : rooms_[room_index_];
 }
 
 bool Game::goto_room(const std::string& name) {
@@ -316,7 +329,7 @@ bool Game::goto_next() {
 }
 
 bool Game::goto_previous() {
-  if (room_index_ == 0) return false;
+  if (room_index_ <= 0) return false;
   pending_room_ = room_index_ - 1;
   return true;
 }
@@ -413,7 +426,7 @@ Instance* Game::change_type(Instance& inst, const std::string& type) {
 
 std::vector<Instance*> Game::instances(const std::string& type) const {
   std::vector<Instance*> v;
-  TypeId t = type.empty() ? -1 : type_id(type);
+  TypeId t = type.empty() ? -1 : registered(type);
   if (!type.empty() && t < 0) return v;
   for (const auto& p : list_)
     if (live(p.get()) && (t < 0 || p->type_ == t)) v.push_back(p.get());
@@ -428,14 +441,14 @@ std::vector<Instance*> Game::all_instances() const {
 }
 
 Instance* Game::first(const std::string& type) const {
-  TypeId t = type_id(type);
+  TypeId t = registered(type);
   for (const auto& p : list_)
     if (live(p.get()) && p->type_ == t) return p.get();
   return nullptr;
 }
 
 int Game::count(const std::string& type) const {
-  TypeId t = type_id(type);
+  TypeId t = registered(type);
   int n = 0;
   for (const auto& p : list_)
     if (live(p.get()) && p->type_ == t) ++n;

@@ -61,8 +61,9 @@ class Context {
   virtual StateTable& names() = 0;
 };
 
-// A name that nobody registered (a type to create or change into, a room to go to), or an instance that is not
-// of the class its creation code expects. `room` is the room being run or entered.
+// A name that nobody registered (a type to create, change into, query or listen for contacts with, a room to
+// start in or go to, a sprite), a name registered twice, or an instance that is not of the class its creation
+// code expects. `room` is the room being run or entered; empty at set-up.
 struct NameError {
   std::string room, name, problem;
 };
@@ -105,7 +106,8 @@ class Game {
   void report_name_error(const std::string& name, const std::string& problem) const;
 
   // Running.
-  void start(const std::string& room = {});  // enters the first room of the order, or the named one
+  // Enters the first room of the order, or the named one; false, and reported, for an unknown room.
+  bool start(const std::string& room = {});
   void frame();                              // one frame; the only way time passes
   long frame_count() const { return frame_; }
 
@@ -203,7 +205,7 @@ class Game {
   std::vector<Drawn> draw_sorted_;                // the counting sort's output
   std::vector<std::pair<int, std::size_t>> depths_;  // the room's depths, deepest first, and where each starts
   std::vector<AsyncEvent> async_queue_;
-  int room_index_ = 0;
+  int room_index_ = -1;  // none before start
   int pending_room_ = -1;
   long frame_ = 0;
   long next_id_ = 100000;

@@ -18,9 +18,15 @@ void Instance::destroy() {
   game_->sweep_needed_ = true;
 }
 
-void Instance::set_sprite(const std::string& name) { sprite = game_->assets().sprite(name); }
+void Instance::set_sprite(const std::string& name) { sprite = known_sprite(name); }
 
-void Instance::set_mask(const std::string& name) { mask = game_->assets().sprite(name); }
+void Instance::set_mask(const std::string& name) { mask = known_sprite(name); }
+
+const SpriteInfo* Instance::known_sprite(const std::string& name) const {
+  const SpriteInfo* s = game_->assets().sprite(name);
+  if (!s) game_->report_name_error(name, "is no sprite");
+  return s;
+}
 
 BBox Instance::box() const {
   const SpriteInfo* s = mask ? mask : sprite;
@@ -60,7 +66,7 @@ Instance* Instance::overlapping(const std::string& type) const {
 }
 
 void Instance::listen_contact(const std::string& type) {
-  TypeId t = game_->type_id(type);
+  TypeId t = game_->registered(type);
   if (t >= 0 && std::find(contacts_.begin(), contacts_.end(), t) == contacts_.end()) contacts_.push_back(t);
 }
 

@@ -69,7 +69,7 @@ class Instance {
   bool destroyed() const { return destroyed_; }
 
   void destroy();  // runs on_destroy now; the instance is gone after the current phase
-  void set_sprite(const std::string& name);  // null when the manifest does not know it
+  void set_sprite(const std::string& name);  // null, and reported, when the manifest does not know it
   void set_mask(const std::string& name);
   bool has_box() const { return (mask ? mask : sprite) != nullptr; }
   BBox box() const;  // room coordinates, inclusive
@@ -83,6 +83,7 @@ class Instance {
 
  private:
   friend class Game;
+  const SpriteInfo* known_sprite(const std::string& name) const;  // null, and reported, for an unknown name
   Game* game_ = nullptr;
   TypeId type_ = -1;
   long id_ = 0;

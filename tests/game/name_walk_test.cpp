@@ -18,6 +18,7 @@ struct Registry {
   test::GameFixture f;
   bool type(const std::string& name) const { return f.game.type_id(name) >= 0 || test::pending_name(name); }
   bool room(const std::string& name) const { return f.game.has_room(name); }
+  bool sprite(const std::string& name) const { return f.game.assets().sprite(name) != nullptr; }
 };
 
 TEST(NameWalk, EveryPlacementOfEveryRoomNamesARegisteredType) {
@@ -50,10 +51,13 @@ TEST(NameWalk, EverySeriesAndClefNameIsRegistered) {
     for (const char* type : {c.controller, c.staff_slot, c.note_glyph, c.ledger_glyph}) EXPECT_TRUE(r.type(type)) << type;
 }
 
-// A literal name passed to create, create_as, change_type, goto_room or place in the game's sources.
+// A literal name passed to create, create_as, change_type, goto_room, place, a query, listen_contact, set_sprite
+// or set_mask in the game's sources: the walk reaches the code that no test plays.
 TEST(NameWalk, EveryNameTheCodeCreatesOrGoesToIsRegistered) {
   Registry r;
-  const std::regex call(R"re(\b(create|create_as<[\w:]+>|change_type|goto_room|place<[\w:]+>)\([^;"]*?"(\w+)")re");
+  const std::regex call(
+      R"re(\b(create|create_as<[\w:]+>|change_type|goto_room|place<[\w:]+>|listen_contact|overlapping|set_sprite|)re"
+      R"re(set_mask|game(?:\(\))?\.(?:instances|first|count|destroy_all))\([^;"]*?"(\w+)")re");
   int seen = 0;
   for (const char* folder : {"shell", "levels", "results", "worlds", "rhythm", "piano", "profile", "app"}) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(VELMO_SOURCE_DIR) + "/" + folder)) {
@@ -64,7 +68,9 @@ TEST(NameWalk, EveryNameTheCodeCreatesOrGoesToIsRegistered) {
       const std::string source = text.str();
       for (std::sregex_iterator m(source.begin(), source.end(), call), end; m != end; ++m) {
         const std::string what = (*m)[1], name = (*m)[2];
-        const bool known = what == "goto_room" ? r.room(name) : r.type(name);
+        const bool known = what == "goto_room"                        ? r.room(name)
+                           : what == "set_sprite" || what == "set_mask" ? r.sprite(name)
+                                                                        : r.type(name);
         EXPECT_TRUE(known) << entry.path().filename().string() << ": " << what << " \"" << name << "\"";
         ++seen;
       }

@@ -22,22 +22,6 @@ const RoomCase kRooms[] = {
     {"objPianoDo", "PianoDo", "objClavaDoPiano", "clavedo"},
 };
 
-// The ad requests are the shell's; here they only write down that they were made, and where.
-class AdRequestRecord : public rt::Instance {
- public:
-  explicit AdRequestRecord(std::vector<std::string>& log) : log_(log) {}
-  void on_create() override { log_.push_back(type_name() + " " + std::to_string(int(x)) + " " + std::to_string(int(y))); }
-  void on_draw() override {}
-
- private:
-  std::vector<std::string>& log_;
-};
-
-void record_ad_requests(test::GameFixture& f, std::vector<std::string>& log) {
-  for (const char* type : {"o_video", "o_banner"})
-    f.game.register_type(type, [&log] { return std::make_unique<AdRequestRecord>(log); });
-}
-
 double global(const test::GameFixture& f, const std::string& name) {
   return std::get<double>(*f.game.state()->get(name));
 }
@@ -47,15 +31,17 @@ TEST(PianoRooms, EachEntryOpensItsPianoWithItsClefOnTheStaffAndOnePlayTrack) {
     for (bool play_track_running : {false, true}) {
       SCOPED_TRACE(std::string(c.room) + (play_track_running ? " from a piano before" : ""));
       test::GameFixture f("Seleccion");
-      std::vector<std::string> requests;
-      record_ad_requests(f, requests);
       if (play_track_running) velmo::switch_to_track(f.game, kPlayTrack);
       f.frames(2);
       f.game.mixer().take_started();
+      const std::size_t ad_calls_before = f.ads.calls.size();
       f.tap(c.entry);
       ASSERT_EQ(f.game.room_name(), c.room);
-      EXPECT_EQ(requests, (std::vector<std::string>{"o_video 0 0", "o_banner 0 0"}))
+      EXPECT_EQ(std::vector<std::string>(f.ads.calls.begin() + long(ad_calls_before), f.ads.calls.end()),
+                (std::vector<std::string>{"load_rewarded ", "add_banner  1"}))
           << "a rewarded video on the way in, the banner in the room";
+      ASSERT_EQ(f.game.count("o_banner"), 1);
+      EXPECT_EQ(std::pair(f.game.first("o_banner")->x, f.game.first("o_banner")->y), std::pair(0.0, 0.0));
       auto started = f.game.mixer().take_started();
       ASSERT_GE(started.size(), 2u);
       EXPECT_EQ(started[0].name, velmo::kClick);
@@ -108,8 +94,6 @@ TEST(PianoRooms, MenuClearsTheClefFlagsAndLeavesThePlayTrackPlaying) {
   for (const RoomCase& c : kRooms) {
     SCOPED_TRACE(c.room);
     test::GameFixture f("Seleccion");
-    std::vector<std::string> requests;
-    record_ad_requests(f, requests);
     f.tap(c.entry);
     f.frames(30);
     const auto ad_calls = f.ads.calls;
@@ -122,8 +106,7 @@ TEST(PianoRooms, MenuClearsTheClefFlagsAndLeavesThePlayTrackPlaying) {
     auto started = f.game.mixer().take_started();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].name, velmo::kClick);
-    EXPECT_EQ(f.ads.calls, ad_calls) << "no interstitial, nothing of the banner";
-    EXPECT_EQ(requests.size(), 2u) << "no request on the way out";
+    EXPECT_EQ(f.ads.calls, ad_calls) << "no request on the way out: no interstitial, nothing of the banner";
     // And back in: still one play track.
     f.tap(c.entry);
     EXPECT_EQ(f.copies(kPlayTrack), 1);

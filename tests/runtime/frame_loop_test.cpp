@@ -225,6 +225,10 @@ TEST_F(Engine, UnknownNamesAndWrongClassesAreReportedWithTheirRoom) {
       game().create("ghost", 0, 0);
       game().change_type(*this, "phantom");
       game().goto_room("nowhere");
+      listen_contact("shade");
+      if (game().count("wraith") || game().first("wraith") || !game().instances("wraith").empty()) log(*this, "found");
+      set_sprite("sprNowhere");
+      set_mask("sprNomask");
     }
   };
   type<Asker>("asker");
@@ -246,9 +250,36 @@ TEST_F(Engine, UnknownNamesAndWrongClassesAreReportedWithTheirRoom) {
                         "first ghost is no registered type",
                         "first phantom is no registered type",
                         "first nowhere is no room",
+                        "first shade is no registered type",
+                        "first wraith is no registered type",
+                        "first wraith is no registered type",
+                        "first wraith is no registered type",
+                        "first sprNowhere is no sprite",
+                        "first sprNomask is no sprite",
                     }));
   EXPECT_EQ(game->room_name(), "first");
   EXPECT_EQ(game->count("asker"), 1) << "a failed type change leaves the instance as it was";
+}
+
+// At set-up a second type or room of a name is an error, and the first stands; a start in a room nobody added
+// enters no room at all rather than the first one.
+TEST_F(Engine, NamesGivenTwiceAndAnUnknownStartRoomAreReported) {
+  struct Second : Logger {};
+  std::vector<std::string> errors;
+  game->on_name_error([&](const rt::NameError& e) { errors.push_back(e.room + "|" + e.name + " " + e.problem); });
+  type<Logger>("one");
+  type<Second>("one");
+  room("home", {{"one", 0, 0, {}}});
+  room("away");
+  room("home");
+  EXPECT_FALSE(game->start("hmoe"));
+  EXPECT_EQ(game->all_instances().size(), 0u);
+  EXPECT_EQ(errors, (std::vector<std::string>{"|one is registered twice", "|home is a room added twice", "|hmoe is no room"}));
+  EXPECT_EQ(game->rooms().size(), 2u);
+  EXPECT_TRUE(game->start("home"));
+  EXPECT_EQ(game->room_name(), "home");
+  EXPECT_EQ(dynamic_cast<Second*>(game->first("one")), nullptr) << "the first registration stands";
+  EXPECT_EQ(errors.size(), 3u);
 }
 
 TEST_F(Engine, PersistentInstancesSurviveAndAreNeverCreatedTwice) {
