@@ -12,10 +12,12 @@ struct FigureSpeed {
 constexpr FigureSpeed kFigureSpeeds[] = {
     {"objOjos1", 0.08}, {"objOjos3", 0.03}, {"objOrejas1", 0.02}, {"objOrejas3", 0.05}, {"objNariz5", 0.01},
 };
+// A part left without a figure shows its mark in front of all the others, wherever its figure would lie.
+constexpr int kPlaceholderDepth = 5;
 }  // namespace
 
 void PartPlaceholder::on_create() {
-  depth = part_.depth;
+  depth = kPlaceholderDepth;
   set_sprite(part_.placeholder_sprite);
   // Read once: a later change of the choice leaves the figure as it was made.
   if (int k = choice_of(shared(*this), part_)) game().change_type(*this, figure_type(part_, k));

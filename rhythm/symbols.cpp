@@ -1,5 +1,8 @@
 #include "rhythm/symbols.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "rhythm/drill.h"
 #include "rhythm/hit_zone.h"
 #include "rhythm/layout.h"
@@ -12,19 +15,21 @@ namespace velmo::rhythm {
 namespace {
 
 constexpr std::array<SymbolRow, 6> kSymbols = {{
-    {"objNegra", false, "sprNegra", true, nullptr, false},
-    {"objCorchea", false, "sprNegra", true, "sprBanderaCorchea", false},
-    {"objCorchea1", false, "sprNegra", true, nullptr, true},
-    {"objCorchea2", false, "sprNegra", true, nullptr, false},
-    {"objSilencioNegra", true, "sprSilencioNegra", false, nullptr, false},
-    {"objSilencioCorchea", true, "sprSilencioCorchea", false, nullptr, false},
+    {"objNegra", false, "sprNegra", true, nullptr, nullptr, 0},
+    {"objCorchea", false, "sprNegra", true, "sprBanderaCorchea", nullptr, 0},
+    {"objCorchea1", false, "sprNegra", true, "sprBanderaCorchea", "objCorchea2", +1},
+    {"objCorchea2", false, "sprNegra", true, "sprBanderaCorchea", "objCorchea1", -1},
+    {"objSilencioNegra", true, "sprSilencioNegra", false, nullptr, nullptr, 0},
+    {"objSilencioCorchea", true, "sprSilencioCorchea", false, nullptr, nullptr, 0},
 }};
 
-// Stems and beams in the proportions of engraved music for a staff space of 18 px; the stems stop short
-// of the "Menu" button above the line.
-constexpr double kStemWidth = 3, kStemLength = 56, kBeamThickness = 9;
-// The second eighth of a pair travels this far behind the first.
+// Stems and beams in the proportions of engraved music for a staff space of 18 px; the stems stay on the
+// card's paper, below "Menu".
+constexpr double kStemWidth = 3, kStemLength = 50, kBeamThickness = 9;
+// The second eighth of a pair travels this far behind the first; all symbols move alike, so the gap
+// stays whole to the pixel.
 constexpr double kPairGap = kFramesPerEighth * layout::kSpeed;
+constexpr double kPairSlack = 0.5;
 
 constexpr int kSymbolDepth = 0;
 
@@ -83,14 +88,26 @@ void RhythmSymbol::on_draw() {
   const double right = x + sprite->bbox.right - sprite->xorig;
   const double stem_left = right - kStemWidth + 1, top = y - kStemLength;
   c.rect(stem_left, top, right, y - 2);
-  if (row_.beam) c.rect(stem_left, top, right + kPairGap, top + kBeamThickness - 1);
-  if (row_.flag) {
+  if (partner_present()) {
+    // Each half reaches the middle between the two stems, so the halves meet in one beam.
+    const double reach = row_.partner_side * kPairGap / 2;
+    const double left = std::min(stem_left, stem_left + reach), end = std::max(right, right + reach);
+    c.rect(left, top, end, top + kBeamThickness - 1);
+  } else if (row_.flag) {
     rt::SpriteDraw d;
     d.sprite = game().assets().sprite(row_.flag);
     d.x = stem_left;
     d.y = top;
     if (d.sprite) c.sprite(d);
   }
+}
+
+bool RhythmSymbol::partner_present() const {
+  if (!row_.partner) return false;
+  const double partner_x = x + row_.partner_side * kPairGap;
+  for (const rt::Instance* i : game().instances(row_.partner))
+    if (std::abs(i->x - partner_x) <= kPairSlack && std::abs(i->y - y) <= kPairSlack) return true;
+  return false;
 }
 
 // ---- bar lines ----

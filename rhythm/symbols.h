@@ -12,14 +12,17 @@ inline constexpr const char* kArmingZone = "objZonaArmado";
 inline constexpr const char* kEndLine = "objLineaFin";
 inline constexpr const char* kHitZone = "objConfirmacion";
 
-// How a symbol looks: a head or rest glyph, and for notes a stem with a flag or the beam to its partner.
+// How a symbol looks: a head or rest glyph, and for notes a stem with a flag or a beam. An eighth of a
+// pair draws its own half of the beam while its partner stands half a beat away, and the flag of a lone
+// eighth otherwise, so it reads as an eighth before its partner comes and after it has gone.
 struct SymbolRow {
   const char* type;
   bool rest;
   const char* glyph;  // also its collision shape
   bool stem;
-  const char* flag;   // null: none
-  bool beam;          // to the second eighth of its pair, half a beat behind
+  const char* flag;     // null: none
+  const char* partner;  // the other eighth of its pair; null: none
+  int partner_side;     // +1: the partner follows to the right; -1: it goes ahead, to the left
 };
 const std::array<SymbolRow, 6>& symbol_rows();
 
@@ -40,6 +43,7 @@ class RhythmSymbol : public rt::Instance {
  private:
   void arm();
   void reach_end();
+  bool partner_present() const;
 
   const SymbolRow& row_;
 };

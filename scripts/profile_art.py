@@ -270,8 +270,8 @@ def main():
     lines.append("# A key's label stands at (x + 10, y - 3): the origin puts it on the key's face.")
     lines.append("sprLetra 1 8 0")
     lines.append("sprLetraAccion 1 8 0")
-    lines.append("# The plate starts at the display's position; its slots are drawn from x + 5 at y - 6.")
-    lines.append("sprNombre 4 -4 10")
+    lines.append("# The plate's border stands at the display's position, clear of the first slot at x + 5 (y - 6).")
+    lines.append("sprNombre 4 2 10")
     lines.append("sprGuardar_avatar 1 10 0")
     lines.append("sprBotonRegistro 1 10 0")
     for name, text in files.items():

@@ -191,4 +191,23 @@ TEST(AvatarFigures, TheEarsLieBehindTheFaceAndTheAccessoryOnTop) {
   EXPECT_EQ(drawn[5], "sprFiguraPelo2") << "the hair lies over the face's features, under the accessory";
 }
 
+// A part without a figure shows its mark over every figure, so the ears' mark is not lost behind the face
+// nor the hair's under the accessory.
+TEST(AvatarFigures, APlaceholdersMarkLiesOverEveryFigure) {
+  for (std::size_t part = 0; part < std::size(kAvatarParts); ++part) {
+    SCOPED_TRACE(kAvatarParts[part].placeholder);
+    std::array<double, 7> choices = {5, 5, 5, 5, 5, 5, 5};
+    choices[part] = 0;
+    std::unique_ptr<test::GameFixture> holder;
+    test::GameFixture& f = *shown_with(holder, choices);
+    std::vector<std::string> drawn;
+    for (const rt::DrawCall& c : f.canvas.last_frame())
+      if (c.kind == rt::DrawCall::Sprite &&
+          (c.what.rfind("sprFigura", 0) == 0 || c.what.rfind("sprCharger", 0) == 0))
+        drawn.push_back(c.what);
+    ASSERT_EQ(drawn.size(), 7u);
+    EXPECT_EQ(drawn.back(), kAvatarParts[part].placeholder_sprite);
+  }
+}
+
 }  // namespace
