@@ -1,7 +1,6 @@
 // velmo: the command line, the backends it picks, and the frame loop.
 #include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -132,28 +131,10 @@ void play(rt::Game& game, rt::SdlPlatform& platform, const Options& o) {
   }
 }
 
-// `run MS`: the player's loop for MS milliseconds of real time, for measuring a window as it is played.
-std::optional<std::string> run_for(rt::Game& game, rt::SdlPlatform& platform, const std::string& line) {
-  if (line.rfind("run", 0) != 0 || (line.size() > 3 && line[3] != ' ')) return std::nullopt;
-  std::string word = line.size() > 4 ? line.substr(4) : "";
-  while (!word.empty() && std::isspace(static_cast<unsigned char>(word.back()))) word.pop_back();
-  std::optional<long> ms = whole_number<long>(word);
-  if (!ms) return std::string("{\"error\": \"usage: run MS\"}");
-  // As long as the most frames one `frames` command runs, at 60 a second: every command answers in time.
-  constexpr long kMaxRunMs = rt::Control::kMaxFrames * 1000 / 60;
-  if (*ms > kMaxRunMs) return "{\"error\": \"run MS: MS is at most " + std::to_string(kMaxRunMs) + "\"}";
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(*ms);
-  while (std::chrono::steady_clock::now() < until) {
-    if (!platform.pump(game)) break;
-    game.frame();
-    platform.pace(game, game.room_fps());
-  }
-  return "{\"frame\": " + std::to_string(game.frame_count()) + ", \"room\": " + rt::json_string(game.room_name()) + "}";
-}
-
 void control(rt::Game& game, rt::SdlPlatform& platform) {
   std::signal(SIGPIPE, SIG_IGN);  // a reader that went away ends the run instead of killing it
-  rt::Control control(game);
+  rt::Control control(game, rt::Pacing{[&] { return platform.pump(game); },
+                                       [&] { platform.pace(game, game.room_fps()); }});
   rt::LineReader in(STDIN_FILENO);
   std::string line;
   while (!control.quit()) {
@@ -161,8 +142,7 @@ void control(rt::Game& game, rt::SdlPlatform& platform) {
     rt::LineReader::Result r = in.next(line, platform.headless() ? -1 : kEventPollMs);
     if (r == rt::LineReader::End) return;
     if (r == rt::LineReader::Nothing) continue;
-    std::optional<std::string> ran = run_for(game, platform, line);
-    const std::string reply = (ran ? *ran : control.handle(line)) + "\n";
+    const std::string reply = control.handle(line) + "\n";
     if (std::fputs(reply.c_str(), stdout) < 0 || std::fflush(stdout) != 0) return;
   }
 }

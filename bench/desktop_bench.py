@@ -2,13 +2,13 @@
 """The real game in a window of a virtual X server (Xvfb), measured from outside as a player's machine sees it.
 
 Prints, each the median of five runs after a warm-up run:
-  - time from the start of the process to the first non-blank frame on the screen;
-  - processor time over 10 s on the title, in a level (Level1, notes standing in their windows) and on a
-    world page at rest, in % of one core;
+  - time from the start of the process to the first non-blank frame on the screen, and to the first sample of
+    the title track mixed;
+  - processor time over 10 s on the title, the mode choice, in a level (Level1, notes standing in their
+    windows), on a world page and on a piano at rest, in % of one core, for the game and for the X server
+    that shows it; and how often the game's main thread wakes, in wakeups a second (its context switches);
   - resident memory on the title (12 s in), 5 s into a level, and 5 s into a level after 5 s on the title
     (and, with --long, after 10 minutes of a level);
-  - how long after the first frame the title's track is heard: its first non-silent sample as mixed
-    through SDL's disk audio driver;
   - press-to-sound: from a press injected on a note-name button to the moment the first non-silent sample of
     its answer sound is mixed, through SDL's disk audio driver, with every other sound silenced (a real
     device adds its own buffer, one mixing buffer of 256 frames: 5.8 ms).
@@ -149,11 +149,13 @@ class Game:
                     return int(line.split()[1]) / 1024.0
         return float("nan")
 
-    def cpu_percent(self, seconds):
-        a, t0 = self.cpu_ticks(), time.monotonic()
-        time.sleep(seconds)
-        b, t1 = self.cpu_ticks(), time.monotonic()
-        return 100.0 * (b - a) / TICKS / (t1 - t0)
+    def main_thread_switches(self):
+        """Times the main thread went to sleep so far: each is followed by one wakeup."""
+        with open("/proc/%d/task/%d/status" % (self.proc.pid, self.proc.pid)) as f:
+            for line in f:
+                if line.startswith("voluntary_ctxt_switches:"):
+                    return int(line.split()[1])
+        return 0
 
     def close(self):
         if self.proc.poll() is None:
@@ -168,16 +170,34 @@ def median_of(runs, measure):
 
 
 def first_frame_ms(args, screen):
+    """Milliseconds from the start of the process to its first non-blank frame on the screen, and to the first
+    sample of the title track mixed (-1 when none is heard within two seconds)."""
     x = X(screen.display)
-    game = Game(args, screen.display)
+    out = tempfile.mktemp(prefix="velmo-bench-sound-")
+    flushes = Flushes(out)
+    flushes.start()
+    game = Game(args, screen.display, env={"SDL_DISKAUDIOFILE": out})
     try:
+        shown = float("nan")
         while time.monotonic() - game.started < 10:
             if x.screen_has_ink():
-                return 1000.0 * (time.monotonic() - game.started)
+                shown = 1000.0 * (time.monotonic() - game.started)
+                break
             time.sleep(0.001)
-        return float("nan")
+        heard = -1.0
+        while time.monotonic() - game.started < shown / 1000.0 + 2:
+            loud = first_loud_byte(out, 0) if os.path.exists(out) else None
+            at = flushes.time_at(loud) if loud is not None else None
+            if at is not None:
+                heard = 1000.0 * (at - game.started)
+                break
+            time.sleep(0.01)
+        return shown, heard
     finally:
+        flushes.done = True
         game.close()
+        if os.path.exists(out):
+            os.remove(out)
         while x.screen_has_ink():  # the next run starts on a black screen again
             time.sleep(0.01)
 
@@ -191,12 +211,22 @@ def in_room(args, screen, room, seconds, env=None):
     return game
 
 
-def cpu_and_memory(args, screen, room, warm_up=2.0, window=10.0):
+def process_ticks(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime, stime
+
+
+def at_rest(args, screen, room, warm_up=2.0, window=10.0):
+    """Processor time of the game and of the X server in % of a core, and the main thread's wakeups a second."""
     game = in_room(args, screen, room, warm_up + window + 1) if room else Game(args, screen.display)
     try:
         time.sleep(warm_up)
-        cpu = game.cpu_percent(window)
-        return cpu, game.rss_mib()
+        a, x0, w0, t0 = game.cpu_ticks(), process_ticks(screen.proc.pid), game.main_thread_switches(), time.monotonic()
+        time.sleep(window)
+        b, x1, w1, t1 = game.cpu_ticks(), process_ticks(screen.proc.pid), game.main_thread_switches(), time.monotonic()
+        span = t1 - t0
+        return 100.0 * (b - a) / TICKS / span, 100.0 * (x1 - x0) / TICKS / span, (w1 - w0) / span, game.rss_mib()
     finally:
         game.close()
 
@@ -219,32 +249,6 @@ def memory_after_title_and_level(args, screen, title_seconds=5, level_seconds=5)
         return game.rss_mib()
     finally:
         game.close()
-
-
-def track_start_ms(args, screen):
-    """Milliseconds from the first non-blank frame to the first non-silent sample of the title's track."""
-    out = tempfile.mktemp(prefix="velmo-bench-track-", suffix=".raw")
-    x = X(screen.display)
-    game = Game(args, screen.display, env={"SDL_DISKAUDIOFILE": out})
-    flushes = Flushes(out)
-    flushes.start()
-    try:
-        first = None
-        while first is None and time.monotonic() - game.started < 10:
-            if x.screen_has_ink():
-                first = time.monotonic()
-            time.sleep(0.001)
-        time.sleep(1.5)
-        loud = first_loud_byte(out, 0) if os.path.exists(out) else None
-        heard = flushes.time_at(loud) if loud is not None else None
-        return 1000.0 * (heard - first) if first is not None and heard is not None else float("nan")
-    finally:
-        flushes.done = True
-        game.close()
-        while x.screen_has_ink():
-            time.sleep(0.01)
-        if os.path.exists(out):
-            os.remove(out)
 
 
 def silenced_assets(args, keep):
@@ -355,7 +359,7 @@ def main():
     parser.add_argument("--assets", default=os.path.join(ROOT, "build", "assets"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--long", action="store_true", help="also the memory after 10 minutes of a level")
-    parser.add_argument("--only", default="", help="comma-separated: first,title,track,level,world,memory,tap,long")
+    parser.add_argument("--only", default="", help="comma-separated: first,title,choice,level,world,piano,memory,tap,long")
     args = parser.parse_args()
     if not shutil.which("Xvfb"):
         print("desktop_bench: Xvfb is missing (Debian package xvfb)", file=sys.stderr)
@@ -366,16 +370,20 @@ def main():
         print("desktop benchmark on Xvfb %s, %dx%d, median of %d after a warm-up" % (screen.display, SCREEN_W,
                                                                                    SCREEN_H, args.runs))
         if wanted("first"):
-            print("first non-blank frame:      " + fmt(median_of(args.runs, lambda: first_frame_ms(args, screen)), "ms"))
-        for name, room in (("title", None), ("level", "Level1"), ("world", "MundosSol")):
+            results = median_of(args.runs, lambda: first_frame_ms(args, screen))
+            print("first non-blank frame:      " + fmt([f for f, _ in results], "ms"))
+            print("  title track heard at:     " + fmt([t for _, t in results], "ms"))
+            print("  title track after frame 1:" + fmt([t - f for f, t in results if t >= 0], "ms"))
+        for name, room in (("title", None), ("choice", "Seleccion"), ("level", "Level1"), ("world", "MundosSol"),
+                           ("piano", "PianoSol")):
             if not wanted(name):
                 continue
-            results = median_of(args.runs, lambda: cpu_and_memory(args, screen, room))
-            print("CPU over 10 s, %-11s " % (name + ":") + fmt([c for c, _ in results], "% of a core"))
+            results = median_of(args.runs, lambda: at_rest(args, screen, room))
+            print("CPU over 10 s, %-11s " % (name + ":") + fmt([c for c, _, _, _ in results], "% of a core"))
+            print("  X server:                 " + fmt([x for _, x, _, _ in results], "% of a core"))
+            print("  main thread wakeups:      " + fmt([w for _, _, w, _ in results], "/s"))
             if name == "title":
-                print("RSS on the title at 12 s:   " + fmt([m for _, m in results], "MiB"))
-        if wanted("track"):
-            print("title track after frame 1:  " + fmt(median_of(args.runs, lambda: track_start_ms(args, screen)), "ms"))
+                print("  RSS at 12 s:              " + fmt([m for _, _, _, m in results], "MiB"))
         if wanted("memory"):
             print("RSS at 5 s in a level:      " + fmt(median_of(args.runs, lambda: memory_at(args, screen, "Level1", 5)),
                                                     "MiB"))

@@ -1,5 +1,6 @@
-// The software-rendered frame of every kind of screen, headless, drawn in full each time (a frame equal to
-// the last is normally not drawn at all): the cost a screen pays whenever anything on it moves.
+// The software-rendered frame of every kind of screen, headless: drawn in full each time, the cost a screen
+// pays whenever everything on it moves; and as played, where a frame is drawn again only where its calls
+// changed (a wobbling title costs its boxes) and a frame equal to the last is not drawn at all.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,7 +16,8 @@ namespace {
 
 constexpr int kSettleFrames = 30;  // past the fade-in veil, with the first note standing
 
-void BM_ScreenFrameDrawnInFull(benchmark::State& st, const std::string& room) {
+// `in_full`: every frame drawn whole; else as played, drawn again only where its calls changed.
+void BM_ScreenFrame(benchmark::State& st, const std::string& room, bool in_full) {
   rt::SdlPlatform platform{rt::PlatformOptions{true, false, true}, test::baked_assets()};
   rt::MemoryStore store;
   rt::NullAdService ads;
@@ -30,7 +32,7 @@ void BM_ScreenFrameDrawnInFull(benchmark::State& st, const std::string& room) {
   for (int i = 0; i < kSettleFrames; ++i) game.frame();
   double worst = 0;
   for (auto _ : st) {
-    platform.canvas().draw_next_frame();
+    if (in_full) platform.canvas().draw_next_frame();
     const auto t0 = std::chrono::steady_clock::now();
     game.frame();
     worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -44,11 +46,13 @@ const char* const kRooms[] = {"Menu",   "Seleccion", "MundosSol", "MundosFa2", "
                               "LevelF81", "LevelC113", "roomResultado", "PianoSol", "Registro", "Avatar"};
 
 const bool registered = [] {
-  for (const char* room : kRooms)
-    benchmark::RegisterBenchmark((std::string("BM_ScreenFrameDrawnInFull/") + room).c_str(),
-                                 [room](benchmark::State& st) { BM_ScreenFrameDrawnInFull(st, room); })
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.3);
+  for (bool in_full : {true, false})
+    for (const char* room : kRooms)
+      benchmark::RegisterBenchmark(
+          (std::string(in_full ? "BM_ScreenFrameDrawnInFull/" : "BM_ScreenFrameAsPlayed/") + room).c_str(),
+          [room, in_full](benchmark::State& st) { BM_ScreenFrame(st, room, in_full); })
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(0.3);
   return true;
 }();
 

@@ -7,12 +7,14 @@
 #include <cerrno>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace rt {
 
@@ -147,7 +149,8 @@ struct Control::Args {
 };
 
 const std::map<std::string, Control::Command> Control::commands_ = {
-    {"frames", &Control::frames},         {"press", &Control::press},
+    {"frames", &Control::frames},         {"run", &Control::run},
+    {"press", &Control::press},
     {"release", &Control::release},       {"press-at", &Control::press_at},
     {"release-at", &Control::release_at}, {"tap", &Control::tap},
     {"get", &Control::get},               {"set", &Control::set},
@@ -156,7 +159,7 @@ const std::map<std::string, Control::Command> Control::commands_ = {
     {"screenshot", &Control::screenshot}, {"quit", &Control::quit_now},
 };
 
-Control::Control(Game& game) : game_(game) {}
+Control::Control(Game& game, Pacing pacing) : game_(game), pacing_(std::move(pacing)) {}
 
 std::string Control::handle(const std::string& line) {
   if (line.size() > kMaxLineBytes) return error("line longer than " + std::to_string(kMaxLineBytes) + " bytes");
@@ -180,6 +183,22 @@ std::string Control::frames(const Args& a) {
   if (!n) return error("usage: frames N");
   if (*n > kMaxFrames) return error("frames N: N is at most " + std::to_string(kMaxFrames));
   for (long i = 0; i < *n; ++i) game_.frame();
+  return frame_and_room(false);
+}
+
+// The player's loop for MS milliseconds of real time, for measuring a window as it is played. The longest run
+// lasts as long as the most frames one `frames` command runs, at the room's rate: every command answers in time.
+std::string Control::run(const Args& a) {
+  auto ms = a.words.size() == 2 ? parse_count(a.words[1]) : std::nullopt;
+  if (!ms) return error("usage: run MS");
+  const long max_ms = kMaxFrames * 1000 / std::max(1, game_.room_fps());
+  if (*ms > max_ms) return error("run MS: MS is at most " + std::to_string(max_ms));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(*ms);
+  while (std::chrono::steady_clock::now() < until) {
+    if (pacing_.handle_input && !pacing_.handle_input()) break;
+    game_.frame();
+    if (pacing_.wait_for_next_frame) pacing_.wait_for_next_frame();
+  }
   return frame_and_room(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The automation interface: one command line in, one JSON object out, over a running game.
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,12 +11,19 @@
 
 namespace rt {
 
+// How `run MS` plays the game in real time, as the player's loop does: before each frame the waiting input is
+// handled, after it the loop waits until the next frame is due. Without hooks the frames run back to back.
+struct Pacing {
+  std::function<bool()> handle_input;  // false once the player closed the window: the run ends
+  std::function<void()> wait_for_next_frame;
+};
+
 class Control {
  public:
   static constexpr std::size_t kMaxLineBytes = 64 * 1024;
   static constexpr long kMaxFrames = 100000;  // one command runs at most this many, so every command answers soon
 
-  explicit Control(Game& game);
+  explicit Control(Game& game, Pacing pacing = {});
 
   // Runs one command and answers it; an unknown command or name answers {"error": "..."} and changes nothing.
   std::string handle(const std::string& line);
@@ -26,6 +34,7 @@ class Control {
  private:
   using Command = std::string (Control::*)(const Args&);
   std::string frames(const Args& a);
+  std::string run(const Args& a);
   std::string press(const Args& a);
   std::string release(const Args& a);
   std::string press_at(const Args& a);
@@ -46,6 +55,7 @@ class Control {
   std::string frame_and_room(bool ok) const;
 
   Game& game_;
+  Pacing pacing_;
   bool quit_ = false;
   static const std::map<std::string, Command> commands_;
 };

@@ -224,6 +224,13 @@ SDL_Surface* turn_mask(const std::vector<Uint8>& mask, int mw, int mh, SDL_FPoin
   return out;
 }
 
+// A number's bytes as they are, for a cache key: a frame looks up every text it draws, so no number is
+// written out in digits.
+template <class T>
+void append_bytes(std::string& key, T value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
 // One call of a frame, resolved to a texture or a colour, so that two frames compare call by call.
 struct DrawOp {
   enum Kind : Uint8 { Copy, Fill, Outline };
@@ -253,6 +260,68 @@ SDL_Color sdl_colour(Colour c, Uint8 alpha) {
   return SDL_Color{Uint8(colour_red(c)), Uint8(colour_green(c)), Uint8(colour_blue(c)), alpha};
 }
 
+// The pixels a call may touch: its destination, turned about its centre when turned, widened for the
+// rounding of fractional edges and for smooth scaling.
+SDL_Rect reach_of(const DrawOp& op) {
+  const int margin = op.angle == 0 ? 2 : 4;
+  double left = op.dst.x, top = op.dst.y, right = op.dst.x + op.dst.w, bottom = op.dst.y + op.dst.h;
+  if (op.kind == DrawOp::Copy && op.angle != 0) {
+    const double rad = op.angle * 3.14159265358979323846 / 180, cs = std::cos(rad), sn = std::sin(rad);
+    const double cx = op.dst.x + op.centre.x, cy = op.dst.y + op.centre.y;
+    left = top = 1e30;
+    right = bottom = -1e30;
+    for (int corner = 0; corner < 4; ++corner) {
+      const double px = (corner & 1 ? op.dst.x + op.dst.w : op.dst.x) - cx;
+      const double py = (corner & 2 ? op.dst.y + op.dst.h : op.dst.y) - cy;
+      const double tx = cx + px * cs - py * sn, ty = cy + px * sn + py * cs;
+      left = std::min(left, tx), right = std::max(right, tx);
+      top = std::min(top, ty), bottom = std::max(bottom, ty);
+    }
+  }
+  const double limit = 1 << 24;  // far beyond any room, small enough for an int
+  const int x0 = int(std::floor(std::clamp(left, -limit, limit))) - margin;
+  const int y0 = int(std::floor(std::clamp(top, -limit, limit))) - margin;
+  const int x1 = int(std::ceil(std::clamp(right, -limit, limit))) + margin;
+  const int y1 = int(std::ceil(std::clamp(bottom, -limit, limit))) + margin;
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// Rectangles of a frame to draw again: overlapping ones become one; past a few, or past most of the frame,
+// the whole frame is cheaper than many passes over the list.
+class Damage {
+ public:
+  void clear() { rects_.clear(); }
+  void whole(int w, int h) { rects_.assign(1, SDL_Rect{0, 0, w, h}); }
+
+  void add(SDL_Rect r, int w, int h) {
+    const SDL_Rect frame{0, 0, w, h};
+    if (!SDL_IntersectRect(&r, &frame, &r)) return;
+    for (std::size_t i = 0; i < rects_.size();) {
+      if (SDL_HasIntersection(&r, &rects_[i])) {
+        SDL_UnionRect(&r, &rects_[i], &r);
+        rects_.erase(rects_.begin() + long(i));
+        i = 0;
+      } else {
+        ++i;
+      }
+    }
+    rects_.push_back(r);
+    if (rects_.size() > kMostRects || area() * 4 > std::size_t(w) * h * 3) whole(w, h);
+  }
+
+  const std::vector<SDL_Rect>& rects() const { return rects_; }
+  bool empty() const { return rects_.empty(); }
+
+ private:
+  static constexpr std::size_t kMostRects = 8;
+  std::size_t area() const {
+    std::size_t a = 0;
+    for (const SDL_Rect& r : rects_) a += std::size_t(r.w) * r.h;
+    return a;
+  }
+  std::vector<SDL_Rect> rects_;
+};
+
 }  // namespace
 
 // A frame is recorded as a list of draw calls and drawn at its end, only when the list differs from the
@@ -276,7 +345,11 @@ struct SdlCanvas::Impl {
   ImageId next_image = 1;
   std::set<std::string> reported;
   std::vector<DrawOp> ops, last_ops;
+  std::vector<SDL_Rect> reaches, last_reaches;  // of each op, in the same order
   Colour ops_background = kBlack, last_background = kBlack;
+  Damage damage;  // where the frame being drawn differs from the last one shown
+  SDL_Rect clip{0, 0, 0, 0};  // the rectangle being drawn again
+  bool partial_present = false;  // the window's pixels can be sent by the rectangle (software renderer)
   bool redraw = true;  // the next frame is drawn even if its list matches the last one
   long drawn = 0;
   long recorded = 0;  // frames begun
@@ -402,26 +475,93 @@ struct SdlCanvas::Impl {
     in_frame = true;
   }
 
-  // Draws the recorded list when it differs from the last one drawn; true when it did.
+  // Draws the recorded list where it differs from the last one drawn; true when it did.
   bool finish() {
     in_frame = false;
     const bool changed = redraw || ops_background != last_background || ops.size() != last_ops.size() ||
                          !std::equal(ops.begin(), ops.end(), last_ops.begin(), same_op);
+    if (changed) {
+      find_damage();
+      draw_damage();
+    }
     redraw = false;
-    if (changed) draw_list();
     free_retired();
     return changed;
   }
 
-  void draw_list() {
+  // Wherever a call differs from the call at the same place in the other list, both calls' pixels; every
+  // other pixel is made by the same calls in the same order in both frames, so it stands as it was.
+  void find_damage() {
+    reaches.resize(ops.size());
+    for (std::size_t i = 0; i < ops.size(); ++i) reaches[i] = reach_of(ops[i]);
+    damage.clear();
+    if (redraw || ops_background != last_background) {
+      damage.whole(w, h);
+      return;
+    }
+    for (std::size_t i = 0; i < std::max(ops.size(), last_ops.size()); ++i) {
+      const bool now = i < ops.size(), before = i < last_ops.size();
+      if (now && before && same_op(ops[i], last_ops[i])) continue;
+      if (now) damage.add(reaches[i], w, h);
+      if (before) damage.add(last_reaches[i], w, h);
+    }
+  }
+
+  void draw_damage() {
     if (window) SDL_SetRenderTarget(renderer, shown);
-    if (!covers_all(ops)) clear(ops_background);
-    for (const DrawOp& op : ops) play(op);
+    const bool cleared = !covers_all(ops);
+    for (const SDL_Rect& r : damage.rects()) {
+      clip = r;
+      SDL_RenderSetClipRect(renderer, &clip);
+      if (cleared) fill(r, ops_background);
+      for (std::size_t i = 0; i < ops.size(); ++i)
+        if (SDL_HasIntersection(&reaches[i], &clip)) play(ops[i]);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
     if (window) SDL_SetRenderTarget(renderer, nullptr);
     else SDL_RenderFlush(renderer);
     std::swap(ops, last_ops);
+    std::swap(reaches, last_reaches);
     last_background = ops_background;
     ++drawn;
+  }
+
+  void fill(const SDL_Rect& r, Colour c) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, Uint8(colour_red(c)), Uint8(colour_green(c)), Uint8(colour_blue(c)), 255);
+    SDL_RenderFillRect(renderer, &r);
+  }
+
+  // Sends the rectangles drawn again to the window, when the picture fills it at its own size; else the
+  // whole picture, scaled into its letterbox.
+  void present_damage() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    if (!partial_present || ow != w || oh != h) return present_whole();
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& r : damage.rects()) SDL_RenderCopy(renderer, shown, &r, &r);
+    SDL_RenderFlush(renderer);
+    const std::vector<SDL_Rect>& rects = damage.rects();
+    SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
+  }
+
+  void present_whole() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    Letterbox box = fit_letterbox(ow, oh, w, h);
+    SDL_SetRenderTarget(renderer, nullptr);
+    // The bars are black; with none, the frame covers the window.
+    if (box.x > 0 || box.y > 0 || box.w < ow || box.h < oh) {
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+    }
+    if (box.scale > 0) {
+      SDL_Rect dst{box.x, box.y, box.w, box.h};
+      SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer, shown, nullptr, &dst);
+    }
+    SDL_RenderPresent(renderer);
   }
 
   void play(const DrawOp& op) {
@@ -437,8 +577,8 @@ struct SdlCanvas::Impl {
     }
     if (op.kind == DrawOp::Fill && !window && c.a < 255) {
       SDL_RenderFlush(renderer);
-      const SDL_Rect whole{int(op.dst.x), int(op.dst.y), std::max(1, int(op.dst.w)), std::max(1, int(op.dst.h))};
-      blend_fill(frame, whole, make_colour(c.r, c.g, c.b), c.a);
+      SDL_Rect whole{int(op.dst.x), int(op.dst.y), std::max(1, int(op.dst.w)), std::max(1, int(op.dst.h))};
+      if (SDL_IntersectRect(&whole, &clip, &whole)) blend_fill(frame, whole, make_colour(c.r, c.g, c.b), c.a);
       return;
     }
     SDL_SetRenderDrawBlendMode(renderer, op.blend);
@@ -539,7 +679,8 @@ struct SdlCanvas::Impl {
   // Rendered in its colour rather than tinted when drawn: a tinted copy is several times slower in software.
   const TextTexture* text_texture(const std::string& font_name, const std::string& s, Colour c, HAlign align) {
     const bool lines = s.find('\n') != std::string::npos;
-    key.assign(font_name).append(1, '\x1f').append(std::to_string(c));
+    key.assign(font_name).append(1, '\x1f');
+    append_bytes(key, c);
     key.append(1, lines ? char('0' + int(align)) : '-').append(s);
     if (const TextTexture* e = texts.find(key, recorded)) return e;
     TTF_Font* f = font(font_name);
@@ -567,9 +708,10 @@ struct SdlCanvas::Impl {
   // A text turned by `angle` degrees about its alignment point, turned once and kept: the titles wobble
   // through a few dozen angles, and turning in software is many times dearer than copying.
   const TextTexture* turned_text(const TextTexture& upright, double angle, SDL_FPoint anchor) {
-    key.append(1, '\x1e').append(std::to_string(std::lround(angle * 1000)));
-    key.append(1, '@').append(std::to_string(std::lround(anchor.x * 2))).append(1, ',');
-    key.append(std::to_string(std::lround(anchor.y * 2)));
+    key.append(1, '\x1e');
+    append_bytes(key, std::lround(angle * 1000));
+    append_bytes(key, std::lround(anchor.x * 2));
+    append_bytes(key, std::lround(anchor.y * 2));
     if (const TextTexture* e = turned.find(key, recorded)) return e;
     const SDL_Rect& ink = upright.ink;
     if (ink.w == 0) return nullptr;
@@ -633,10 +775,11 @@ std::unique_ptr<SdlCanvas> SdlCanvas::on_window(SDL_Window* window, const AssetM
   if (!software) impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!impl->renderer) impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl->renderer) throw std::runtime_error(std::string("renderer: ") + SDL_GetError());
+  SDL_RendererInfo info{};
+  impl->partial_present = SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   impl->resize(room_w, room_h, kBlack);
-  auto canvas = std::unique_ptr<SdlCanvas>(new SdlCanvas(std::move(impl)));
-  canvas->present();
-  return canvas;
+  // Nothing is shown before the first frame is drawn: a blank picture first would only delay it.
+  return std::unique_ptr<SdlCanvas>(new SdlCanvas(std::move(impl)));
 }
 
 int SdlCanvas::room_width() const { return impl_->w; }
@@ -645,6 +788,11 @@ int SdlCanvas::cached_texts() const { return impl_->texts.size(); }
 int SdlCanvas::turned_texts() const { return impl_->turned.size(); }
 int SdlCanvas::cached_pictures() const { return int(impl_->sprites.size()); }
 long SdlCanvas::drawn_frames() const { return impl_->drawn; }
+long SdlCanvas::drawn_pixels() const {
+  long area = 0;
+  for (const SDL_Rect& r : impl_->damage.rects()) area += long(r.w) * r.h;
+  return area;
+}
 
 std::string SdlCanvas::renderer_name() const {
   SDL_RendererInfo info{};
@@ -660,28 +808,15 @@ void SdlCanvas::begin_frame(int room_w, int room_h) {
 }
 
 void SdlCanvas::end_frame() {
-  if (!impl_->in_frame) return;
-  if (impl_->finish()) present();
+  Impl& m = *impl_;
+  if (!m.in_frame) return;
+  if (m.finish() && m.window) m.present_damage();
 }
 
 void SdlCanvas::present() {
   Impl& m = *impl_;
-  if (!m.window || m.in_frame) return;
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(m.renderer, &ow, &oh);
-  Letterbox box = fit_letterbox(ow, oh, m.w, m.h);
-  SDL_SetRenderTarget(m.renderer, nullptr);
-  // The bars are black; with none, the frame covers the window.
-  if (box.x > 0 || box.y > 0 || box.w < ow || box.h < oh) {
-    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m.renderer);
-  }
-  if (box.scale > 0) {
-    SDL_Rect dst{box.x, box.y, box.w, box.h};
-    SDL_SetTextureBlendMode(m.shown, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(m.renderer, m.shown, nullptr, &dst);
-  }
-  SDL_RenderPresent(m.renderer);
+  if (!m.window || m.in_frame || m.drawn == 0) return;
+  m.present_whole();
 }
 
 void SdlCanvas::sprite(const SpriteDraw& d) {

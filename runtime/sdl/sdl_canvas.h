@@ -35,7 +35,8 @@ class SdlCanvas : public Canvas {
 
   // The next frame is drawn and shown even if its calls are those of the last one.
   void draw_next_frame();
-  // Shows the last frame in the window again (after a resize or expose); nothing offscreen.
+  // Shows the last frame in the window again (after a resize or expose); nothing offscreen or before the
+  // first frame. A new frame sends only the rectangles that changed, where the renderer allows it.
   void present();
   int room_width() const;
   int room_height() const;
@@ -43,6 +44,7 @@ class SdlCanvas : public Canvas {
   int cached_pictures() const;  // sprites loaded; those not drawn for two seconds go
   int turned_texts() const;  // turned copies of texts, one per angle
   long drawn_frames() const;  // frames drawn and shown; those equal to the last are not
+  long drawn_pixels() const;  // of the last frame drawn: the area drawn again, where it differed from the one before
   std::string renderer_name() const;
   // The last shown frame's pixels, row by row, as colours; for tests and tools.
   std::vector<Colour> shown_frame() const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -78,7 +79,13 @@ SdlPlatform::SdlPlatform(const PlatformOptions& o, const AssetManifest& assets) 
     return;
   }
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window_ = SDL_CreateWindow("Velmo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.window_w, o.window_h, flags);
+  // A fullscreen window is made at the screen's size: SDL takes it for the screen's size at once, so where
+  // nothing resizes the window (no window manager) it must already be that size, or the picture would be
+  // centred in a window larger than the one shown.
+  int w = o.window_w, h = o.window_h;
+  SDL_DisplayMode desktop;
+  if (o.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) w = desktop.w, h = desktop.h;
+  window_ = SDL_CreateWindow("Velmo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) {
     const std::string why = SDL_GetError();
     SDL_Quit();
@@ -156,6 +163,8 @@ bool SdlPlatform::handle(Game& game, const SDL_Event& e) {
   }
 }
 
+// One wait a frame: the wait ends when the frame is due (rounded up to the next millisecond), or on a press;
+// other events are handled and the wait goes on for the time left.
 void SdlPlatform::pace(Game& game, int fps) {
   if (!window_ || fps <= 0) return;
   const double period = 1000.0 / fps;
@@ -164,8 +173,9 @@ void SdlPlatform::pace(Game& game, int fps) {
   next_tick_ += period;
   SDL_Event e;
   while (open_ && now < next_tick_) {
-    const int wait = std::max(1, int(next_tick_ - now));
-    if (SDL_WaitEventTimeout(&e, wait) && handle(game, e)) {
+    const int wait = int(std::ceil(next_tick_ - now));
+    if (!SDL_WaitEventTimeout(&e, wait)) return;  // the frame is due
+    if (handle(game, e)) {
       next_tick_ = double(SDL_GetTicks64());  // the frames go on from the press's frame
       return;
     }

@@ -364,6 +364,68 @@ TEST_F(CanvasTest, AFrameIsDrawnOnlyWhenItsCallsChanged) {
   }
 }
 
+// A frame is drawn again only where its calls differ from the last frame's, and the picture is the one a
+// whole drawing gives, frame after frame: a wobbling title, a sprite that moves and turns, a veil that fades,
+// a text that comes and goes (so the calls after it shift).
+TEST_F(CanvasTest, FramesDrawnWhereTheyChangedEqualFramesDrawnWhole) {
+  auto whole = rt::SdlCanvas::offscreen(assets, kW, kH);
+  whole->background = kWhite;
+  whole->set_font("fontTest");
+  for (int f = 0; f < 40; ++f) {
+    auto draw = [&](rt::Canvas& cv) {
+      cv.sprite(strip(60, 40));  // at rest
+      rt::SpriteDraw moving = strip(100 + (f / 3) * 7 % 90, 150);
+      moving.angle = f % 4 == 0 ? 0 : f * 11.5;
+      moving.xscale = f % 5 == 0 ? -1.5 : 1;
+      moving.frame = f / 2;
+      cv.sprite(moving);
+      cv.set_colour(kBlack);
+      cv.set_halign(rt::HAlign::Center);
+      cv.set_valign(rt::VAlign::Middle);
+      cv.text(150, 60, "Dorvil!", -6 + (f % 30) * 0.4, 1);
+      cv.set_colour(kWhite);
+      cv.text(146, 56, "Dorvil!", -6 + (f % 30) * 0.4, 1);
+      cv.set_halign(rt::HAlign::Left);
+      cv.set_valign(rt::VAlign::Top);
+      if (f % 7 < 3) cv.text(10, 170, "Hola", 0, 1);
+      cv.set_colour(kBlue);
+      cv.rect(240, 120, 280, 190, f % 2 == 0);
+      cv.set_alpha(std::max(0.0, 1 - f * 0.1));
+      cv.set_colour(kBlack);
+      cv.rect(0, 0, kW, kH);
+      cv.set_alpha(1);
+    };
+    frame(draw);
+    whole->draw_next_frame();
+    whole->begin_frame(kW, kH);
+    draw(*whole);
+    whole->end_frame();
+    ASSERT_EQ(shown, whole->shown_frame()) << "frame " << f;
+  }
+}
+
+// A title that wobbles over a still screen costs the title's box, not the screen.
+TEST_F(CanvasTest, AWobblingTextIsDrawnAgainInItsBoxAlone) {
+  for (double angle : {-6.0, -5.6, -5.2}) {
+    frame([&](rt::Canvas& cv) {
+      cv.sprite(strip(60, 40));
+      cv.rect(200, 150, 280, 190);
+      cv.set_colour(kBlack);
+      cv.text(20, 100, "Hola", angle, 1);
+    });
+  }
+  EXPECT_GT(canvas->drawn_pixels(), 0);
+  EXPECT_LT(canvas->drawn_pixels(), kW * kH / 8);
+  const long drawn = canvas->drawn_frames();
+  frame([&](rt::Canvas& cv) {
+    cv.sprite(strip(60, 40));
+    cv.rect(200, 150, 280, 190);
+    cv.set_colour(kBlack);
+    cv.text(20, 100, "Hola", -5.2, 1);
+  });
+  EXPECT_EQ(canvas->drawn_frames(), drawn) << "the same calls draw nothing";
+}
+
 // The titles wobble through a few angles: each turned text is made once per angle, then copied.
 TEST_F(CanvasTest, TurnedTextsAreMadeOncePerAngleAndLandLikeTurnedCopies) {
   const double angles[] = {-6, -3, 0.4, 3, 6};

@@ -231,6 +231,37 @@ TEST_F(ControlTest, GotoAnswersTheNewRoom) {
   EXPECT_EQ(ask("press Button"), R"({"ok": true, "x": 499.5, "y": 499.5})");
 }
 
+// `run MS` plays the player's loop through the platform's hooks: input, a frame, the wait for the next one;
+// a window closed by the player ends the run. Its bound is the most frames one command runs, at the room's rate.
+TEST_F(ControlTest, RunPacesEveryFrameThroughTheHooksAndEndsWhenTheWindowCloses) {
+  game->add_room(rt::RoomDef{"Slow", 1024, 768, 30, rt::kWhite, {}});
+  std::vector<std::string> calls;
+  rt::Control paced(*game, rt::Pacing{[&] {
+                                        calls.push_back("input");
+                                        return calls.size() < 7;
+                                      },
+                                      [&] { calls.push_back("wait"); }});
+  EXPECT_EQ(paced.handle("run 60000"), R"({"frame": 3, "room": "First"})");
+  EXPECT_EQ(calls, (std::vector<std::string>{"input", "wait", "input", "wait", "input", "wait", "input"}));
+  const Exchange cases[] = {
+      {"run", R"({"error": "usage: run MS"})"},
+      {"run soon", R"({"error": "usage: run MS"})"},
+      {"run 5 6", R"({"error": "usage: run MS"})"},
+      {"run -5", R"({"error": "usage: run MS"})"},
+      {"run 1666667", R"({"error": "run MS: MS is at most 1666666"})"},
+      {"goto Slow", R"({"ok": true, "frame": 4, "room": "Slow"})"},
+      {"run 3333334", R"({"error": "run MS: MS is at most 3333333"})"},
+  };
+  for (const Exchange& c : cases) EXPECT_EQ(paced.handle(c.command), c.reply) << c.command;
+}
+
+// Without hooks a run plays its frames back to back for the time it was given.
+TEST_F(ControlTest, RunWithoutHooksPlaysFramesForItsTime) {
+  const std::string reply = ask("run 20");
+  EXPECT_NE(reply.find(R"(, "room": "First"})"), std::string::npos) << reply;
+  EXPECT_GT(game->frame_count(), 0);
+}
+
 // Every command answers soon, whatever it asks.
 TEST_F(ControlTest, HugeRequestsAnswerAnErrorAndRunNothing) {
   const std::string long_line = "frames 1" + std::string(rt::Control::kMaxLineBytes, ' ');
