@@ -373,7 +373,8 @@ def main():
             results = median_of(args.runs, lambda: first_frame_ms(args, screen))
             print("first non-blank frame:      " + fmt([f for f, _ in results], "ms"))
             print("  title track heard at:     " + fmt([t for _, t in results], "ms"))
-            print("  title track after frame 1:" + fmt([t - f for f, t in results if t >= 0], "ms"))
+            after = [t - f for f, t in results if t >= 0]
+            print("  title track after frame 1: " + (fmt(after, "ms") if after else "never heard"))
         for name, room in (("title", None), ("choice", "Seleccion"), ("level", "Level1"), ("world", "MundosSol"),
                            ("piano", "PianoSol")):
             if not wanted(name):
