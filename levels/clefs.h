@@ -11,7 +11,6 @@ namespace velmo::levels {
 
 constexpr int kPositions = 13;  // staff positions of a clef, ledger line below to ledger line above
 constexpr int kNoteNames = 7;   // DO RE MI FA SOL LA SI
-constexpr double kGlyphDx = 300;  // a glyph stands this far right of its staff slot
 
 enum class GlyphKind { Note, Ledger };
 

@@ -55,7 +55,7 @@ void StaffSlot::on_step() {
   for (int row = 0; row < kPositions; ++row) {
     const StaffRow& r = clef_.staff[row];
     if (position[row] != 1 || flag(s, r.note) != 1) continue;
-    if (auto* g = game().create_as<NoteGlyph>(glyph_type(clef_, r.glyph), x + kGlyphDx, y + r.dy)) {
+    if (auto* g = game().create_as<NoteGlyph>(glyph_type(clef_, r.glyph), x + kStaffNoteDx, y + r.dy)) {
       g->slot = this;
       newest_glyph = g->id();
     }

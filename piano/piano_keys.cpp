@@ -26,9 +26,8 @@ bool PianoKey::black_key_took(long KeyStamps::* stamp) {
     stamps_.*stamp = game().frame_count();
     return false;
   }
-  for (rt::Instance* i : game().instances(kBlackKeyType)) {
-    auto* k = dynamic_cast<PianoKey*>(i);
-    if (!k || k->stamps_.*stamp != game().frame_count() || !k->overlaps(*this)) continue;
+  for (PianoKey* k : game().all_of<PianoKey>(kBlackKeyType)) {
+    if (k->stamps_.*stamp != game().frame_count() || !k->overlaps(*this)) continue;
     k->stamps_.*stamp = -1;  // passed on once: a later event in this frame is this key's own
     return true;
   }

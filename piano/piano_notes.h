@@ -30,7 +30,6 @@ struct StaffEntry {
   bool sign;  // black keys carry an accidental sign
   double sign_dx, sign_dy;
 };
-constexpr double kNoteDx = 300;
 
 struct PianoClef {
   const char* name;              // "clavesol": the flag that selects this clef

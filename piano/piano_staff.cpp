@@ -1,6 +1,7 @@
 #include "piano/piano_staff.h"
 
 #include "shell/context.h"
+#include "shell/draw.h"
 
 namespace velmo::piano {
 
@@ -50,7 +51,7 @@ void PianoStaffSlot::run(const std::vector<StaffEntry>& entries) {
 }
 
 void PianoStaffSlot::show(const StaffEntry& e) {
-  const double nx = x + kNoteDx, ny = y + e.dy;
+  const double nx = x + kStaffNoteDx, ny = y + e.dy;
   if (!stands_at(game(), note_type(e.kind), nx, ny)) game().create(note_type(e.kind), nx, ny);
   if (!e.sign) return;
   const double sx = x + e.sign_dx, sy = y + e.sign_dy;

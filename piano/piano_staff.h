@@ -53,8 +53,7 @@ class AccidentalSign : public rt::Instance {
 // Runs f on every staff slot of the room.
 template <class F>
 void for_each_slot(rt::Game& game, F f) {
-  for (rt::Instance* i : game.instances(kSlotType))
-    if (auto* s = dynamic_cast<PianoStaffSlot*>(i)) f(*s);
+  for (PianoStaffSlot* s : game.all_of<PianoStaffSlot>(kSlotType)) f(*s);
 }
 
 void register_staff_types(rt::Game& game);

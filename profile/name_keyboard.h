@@ -7,8 +7,6 @@
 
 namespace velmo::profile {
 
-inline constexpr int kNameSlots = 10;
-
 // What a press does to the name; a press that cannot act changes nothing.
 void type_character(SharedState& s, const std::string& character);  // into the slot at the cursor
 void type_blank(SharedState& s);                                     // leaves that slot empty

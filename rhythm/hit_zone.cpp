@@ -16,12 +16,7 @@ constexpr int kHitZoneDepth = 10;  // under the symbols, over the lesson card
 
 }  // namespace
 
-std::vector<HitZone*> hit_zones(const rt::Game& game) {
-  std::vector<HitZone*> zones;
-  for (rt::Instance* i : game.instances(kHitZone))
-    if (auto* z = dynamic_cast<HitZone*>(i)) zones.push_back(z);
-  return zones;
-}
+std::vector<HitZone*> hit_zones(const rt::Game& game) { return game.all_of<HitZone>(kHitZone); }
 
 // ---- hit zone ----
 
@@ -63,8 +58,7 @@ void HitZone::judge_tap() {
 }
 
 void HitZone::disarm_rests(const char* type) {
-  for (rt::Instance* i : game().instances(type))
-    if (auto* r = dynamic_cast<RhythmSymbol*>(i)) r->activador = 0;
+  for (RhythmSymbol* r : game().all_of<RhythmSymbol>(type)) r->activador = 0;
   game().mixer().play("sndIncorrecto", kSoundPriority, false);
   correcto = 0;
 }

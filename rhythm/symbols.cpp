@@ -50,8 +50,7 @@ void RhythmSymbol::on_create() {
   image_index = 0;
   image_speed = 0;
   activador = 1;
-  for (rt::Instance* i : game().instances(kDrillController))
-    if (auto* drill = dynamic_cast<DrillController*>(i)) drill->notacontador += 1;
+  for (DrillController* drill : game().all_of<DrillController>(kDrillController)) drill->notacontador += 1;
   set_moving(*this);
   if (!row_.rest) listen_contact(kArmingZone);
   listen_contact(kEndLine);

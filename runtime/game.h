@@ -63,7 +63,7 @@ class Context {
 
 // A name that nobody registered (a type to create, change into, query or listen for contacts with, a room to
 // start in or go to, a sprite), a name registered twice, or an instance that is not of the class its creation
-// code expects. `room` is the room being run or entered; empty at set-up.
+// code or query expects. `room` is the room being run or entered; empty at set-up.
 struct NameError {
   std::string room, name, problem;
 };
@@ -133,6 +133,12 @@ class Game {
   std::vector<Instance*> instances(const std::string& type = {}) const;  // active, in creation order
   std::vector<Instance*> all_instances() const;                          // active or not
   Instance* first(const std::string& type) const;
+  // instances() and first() for a type whose class the caller relies on: the cast happens here, and an
+  // instance of another class is reported and left out.
+  template <class T>
+  std::vector<T*> all_of(const std::string& type) const;
+  template <class T>
+  T* first_of(const std::string& type) const;
   int count(const std::string& type) const;
   void destroy_all(const std::string& type);
   void deactivate_all_except(const Instance* keep);
@@ -218,6 +224,27 @@ T* Game::create_as(const std::string& type, double x, double y) {
   if (!i) return nullptr;
   T* t = dynamic_cast<T*>(i);
   if (!t) report_name_error(type, "is not the class its creator expects");
+  return t;
+}
+
+template <class T>
+std::vector<T*> Game::all_of(const std::string& type) const {
+  std::vector<T*> typed;
+  for (Instance* i : instances(type)) {
+    if (T* t = dynamic_cast<T*>(i))
+      typed.push_back(t);
+    else
+      report_name_error(type, "is not the class its query expects");
+  }
+  return typed;
+}
+
+template <class T>
+T* Game::first_of(const std::string& type) const {
+  Instance* i = first(type);
+  if (!i) return nullptr;
+  T* t = dynamic_cast<T*>(i);
+  if (!t) report_name_error(type, "is not the class its query expects");
   return t;
 }
 

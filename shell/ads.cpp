@@ -14,7 +14,7 @@ constexpr AdKind kAdKinds[] = {
 };
 
 // The run's ad controller; null while it is deactivated (paused), so a request then asks for nothing.
-AdControl* ad_control(rt::Game& game) { return dynamic_cast<AdControl*>(game.first("o_control")); }
+AdControl* ad_control(rt::Game& game) { return game.first_of<AdControl>("o_control"); }
 
 double number(const rt::AsyncEvent& e, const char* key) {
   auto it = e.find(key);

@@ -26,7 +26,7 @@ std::string whole_number(double v) {
   return digits;
 }
 
-void name_row(rt::Canvas& c, const std::array<std::string, 10>& name, double x, double dx, double y) {
+void name_row(rt::Canvas& c, const std::array<std::string, kNameSlots>& name, double x, double dx, double y) {
   for (int i = 0; i < int(name.size()); ++i)
     if (!name[i].empty()) c.text(x + dx * i, y, name[i]);
 }

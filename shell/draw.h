@@ -4,8 +4,13 @@
 #include <string>
 
 #include "runtime/canvas.h"
+#include "shell/state.h"
 
 namespace velmo {
+
+// A note glyph stands this far right of its staff slot, at the end of the slot's strip: in the levels and
+// on the piano staff alike.
+constexpr double kStaffNoteDx = 300;
 
 // A text in black at (x, y), then again in white `left` pixels to the left and `up` pixels above it,
 // both in the current font and alignment.
@@ -21,6 +26,6 @@ std::string whole_number(double v);
 
 // The player's name as the screens show it: each non-empty slot i at (x + dx * i, y), in the current font,
 // colour and alignment.
-void name_row(rt::Canvas& c, const std::array<std::string, 10>& name, double x, double dx, double y);
+void name_row(rt::Canvas& c, const std::array<std::string, kNameSlots>& name, double x, double dx, double y);
 
 }  // namespace velmo

@@ -9,8 +9,6 @@ namespace velmo::save {
 
 namespace {
 
-constexpr int kNameSlots = 10;
-
 struct AvatarKey {
   const char* key;
   const char* global;

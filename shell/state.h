@@ -8,12 +8,13 @@ namespace velmo {
 
 constexpr int kLevels = 113;
 constexpr int kLessons = 11;
+constexpr int kNameSlots = 10;  // letters of the player's name
 
 struct SharedState {
   // Avatar part choices, 1 to 5.
   double cara = 1, ojos = 1, nariz = 1, boca = 1, pelo = 1, accesorio = 1, orejas = 1;
   double control = 0;                  // name cursor
-  std::array<std::string, 10> Nombre;  // "" is an empty slot
+  std::array<std::string, kNameSlots> Nombre;  // "" is an empty slot
   double clavesol = 0, clavefa = 0, clavedo = 0;
   double alteracion = 1;
   double ganar = 1;

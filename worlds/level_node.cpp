@@ -45,10 +45,9 @@ void LevelNode::on_timer(int index) {
 // The room sets ID after on_create, so the rating waits: the first node of a treble or rhythm page
 // arms the whole page, a bass or alto node arms itself.
 void LevelNode::defer_rating() {
-  for (rt::Instance* i : game().instances(kNodeType)) {
-    auto& other = static_cast<LevelNode&>(*i);
-    const std::optional<NodeLevel> n = node_level(other.ID);
-    if (n && n->row->arms_page) other.arm_rating();
+  for (LevelNode* other : game().all_of<LevelNode>(kNodeType)) {
+    const std::optional<NodeLevel> n = node_level(other->ID);
+    if (n && n->row->arms_page) other->arm_rating();
   }
   const std::optional<NodeLevel> own = node_level(ID);
   if (own && !own->row->arms_page) arm_rating();

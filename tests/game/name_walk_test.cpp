@@ -6,6 +6,9 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "levels/clefs.h"
 #include "shell/series.h"
@@ -13,6 +16,21 @@
 #include "tests/pending_names.h"
 
 namespace {
+
+// Every source and header of the game's folders, by file name, with its text.
+std::vector<std::pair<std::string, std::string>> game_sources() {
+  std::vector<std::pair<std::string, std::string>> sources;
+  for (const char* folder : {"shell", "levels", "results", "worlds", "rhythm", "piano", "profile", "app"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(VELMO_SOURCE_DIR) + "/" + folder)) {
+      if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+      std::ifstream in(entry.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      sources.emplace_back(entry.path().filename().string(), text.str());
+    }
+  }
+  return sources;
+}
 
 struct Registry {
   test::GameFixture f;
@@ -51,32 +69,33 @@ TEST(NameWalk, EverySeriesAndClefNameIsRegistered) {
     for (const char* type : {c.controller, c.staff_slot, c.note_glyph, c.ledger_glyph}) EXPECT_TRUE(r.type(type)) << type;
 }
 
-// A literal name passed to create, create_as, change_type, goto_room, place, a query, listen_contact, set_sprite
-// or set_mask in the game's sources: the walk reaches the code that no test plays.
+// A literal name passed to create, create_as, change_type, goto_room, place, a query (typed or not),
+// listen_contact, set_sprite or set_mask in the game's sources: the walk reaches the code that no test plays.
 TEST(NameWalk, EveryNameTheCodeCreatesOrGoesToIsRegistered) {
   Registry r;
   const std::regex call(
       R"re(\b(create|create_as<[\w:]+>|change_type|goto_room|place<[\w:]+>|listen_contact|overlapping|set_sprite|)re"
-      R"re(set_mask|game(?:\(\))?\.(?:instances|first|count|destroy_all))\([^;"]*?"(\w+)")re");
+      R"re(set_mask|game(?:\(\))?\.(?:instances|first|count|destroy_all|all_of<[\w:]+>|first_of<[\w:]+>))\([^;"]*?"(\w+)")re");
   int seen = 0;
-  for (const char* folder : {"shell", "levels", "results", "worlds", "rhythm", "piano", "profile", "app"}) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(VELMO_SOURCE_DIR) + "/" + folder)) {
-      if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
-      std::ifstream in(entry.path());
-      std::stringstream text;
-      text << in.rdbuf();
-      const std::string source = text.str();
-      for (std::sregex_iterator m(source.begin(), source.end(), call), end; m != end; ++m) {
-        const std::string what = (*m)[1], name = (*m)[2];
-        const bool known = what == "goto_room"                        ? r.room(name)
-                           : what == "set_sprite" || what == "set_mask" ? r.sprite(name)
-                                                                        : r.type(name);
-        EXPECT_TRUE(known) << entry.path().filename().string() << ": " << what << " \"" << name << "\"";
-        ++seen;
-      }
+  for (const auto& [file, source] : game_sources()) {
+    for (std::sregex_iterator m(source.begin(), source.end(), call), end; m != end; ++m) {
+      const std::string what = (*m)[1], name = (*m)[2];
+      const bool known = what == "goto_room"                        ? r.room(name)
+                         : what == "set_sprite" || what == "set_mask" ? r.sprite(name)
+                                                                      : r.type(name);
+      EXPECT_TRUE(known) << file << ": " << what << " \"" << name << "\"";
+      ++seen;
     }
   }
   EXPECT_GT(seen, 5) << "the walk found the calls it looks for";
+}
+
+// Game code asks the engine for the class it relies on (all_of, first_of, create_as, place), which casts
+// once and reports a wrong class; a cast of its own would skip a miss silently.
+TEST(SourceWalk, GameCodeHoldsNoDynamicCast) {
+  const auto sources = game_sources();
+  for (const auto& [file, source] : sources) EXPECT_EQ(source.find("dynamic_cast"), std::string::npos) << file;
+  EXPECT_GT(sources.size(), 50u) << "the walk found the game's sources";
 }
 
 TEST(NameWalk, ThePendingListHoldsOnlyNamesNotYetBuilt) {

@@ -261,6 +261,28 @@ TEST_F(Engine, UnknownNamesAndWrongClassesAreReportedWithTheirRoom) {
   EXPECT_EQ(game->count("asker"), 1) << "a failed type change leaves the instance as it was";
 }
 
+// A query by type hands out the class the caller relies on; an instance of another class under that name is
+// reported and left out, never dereferenced as the wrong class.
+TEST_F(Engine, TypedQueriesReportAnInstanceOfAnotherClass) {
+  struct Key : Logger {};
+  std::vector<std::string> problems;
+  game->on_name_error([&](const rt::NameError& e) { problems.push_back(e.name + " " + e.problem); });
+  type<Key>("key");
+  type<Logger>("plain");
+  room("r", {{"key", 0, 0, nullptr}, {"plain", 0, 0, nullptr}, {"key", 0, 0, nullptr}});
+  game->start();
+  const std::vector<Key*> keys = game->all_of<Key>("key");
+  EXPECT_EQ(std::vector<rt::Instance*>(keys.begin(), keys.end()), game->instances("key")) << "in creation order";
+  EXPECT_EQ(game->first_of<Key>("key"), keys.at(0));
+  EXPECT_TRUE(problems.empty());
+  EXPECT_TRUE(game->all_of<Key>("plain").empty());
+  EXPECT_EQ(game->first_of<Key>("plain"), nullptr);
+  EXPECT_EQ(problems, (std::vector<std::string>{"plain is not the class its query expects",
+                                                "plain is not the class its query expects"}));
+  game->deactivate_all_except(keys.at(1));
+  EXPECT_EQ(game->first_of<Key>("key"), keys.at(1)) << "like first(): active instances only";
+}
+
 // At set-up a second type or room of a name is an error, and the first stands; a start in a room nobody added
 // enters no room at all rather than the first one.
 TEST_F(Engine, NamesGivenTwiceAndAnUnknownStartRoomAreReported) {

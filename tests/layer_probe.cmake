@@ -1,0 +1,41 @@
+# Run by ctest: a file compiled against a layer's include root reaches the folders the layer may use, and
+# every other game folder fails. Variables: COMPILER, ROOT (the layer's include root), ALLOWED and
+# FORBIDDEN (folders, separated by commas), SOURCE_DIR, WORK (a scratch folder).
+file(MAKE_DIRECTORY "${WORK}")
+string(REPLACE "," ";" ALLOWED "${ALLOWED}")
+string(REPLACE "," ";" FORBIDDEN "${FORBIDDEN}")
+
+function(first_header folder out)
+  file(GLOB headers RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h")
+  list(SORT headers)
+  list(GET headers 0 header)
+  set(${out} "${header}" PARENT_SCOPE)
+endfunction()
+
+function(compiles header out)
+  string(MAKE_C_IDENTIFIER "${header}" name)
+  set(probe "${WORK}/${name}.cpp")
+  file(WRITE "${probe}" "#include \"${header}\"\n")
+  execute_process(COMMAND "${COMPILER}" -std=c++20 -fsyntax-only "-I${ROOT}" "${probe}"
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  if(rc EQUAL 0)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+foreach(folder IN LISTS ALLOWED)
+  first_header(${folder} header)
+  compiles(${header} ok)
+  if(NOT ok)
+    message(FATAL_ERROR "${header} does not build against ${ROOT}, though the layer may use ${folder}")
+  endif()
+endforeach()
+foreach(folder IN LISTS FORBIDDEN)
+  first_header(${folder} header)
+  compiles(${header} ok)
+  if(ok)
+    message(FATAL_ERROR "${header} builds against ${ROOT}: the layer reaches ${folder}")
+  endif()
+endforeach()
