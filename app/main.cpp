@@ -13,6 +13,7 @@
 #include "runtime/control.h"
 #include "runtime/game.h"
 #include "runtime/sdl/sdl_platform.h"
+#include "runtime/storage.h"
 #include "app/install.h"
 
 #ifndef VELMO_ASSET_DIR
@@ -148,10 +149,18 @@ void control(rt::Game& game, rt::SdlPlatform& platform) {
 }
 
 int run(const Options& o) {
+  const std::string data_dir = o.data_dir.empty() ? rt::default_data_dir() : o.data_dir;
+  // One game a data folder, or the second would write its series over the first's. Taken before any window
+  // opens or any file is touched. A folder that cannot be locked for another reason fails at its first save.
+  rt::FolderLock lock(data_dir);
+  if (lock.taken_by_another()) {
+    std::fprintf(stderr, "velmo: %s\n", lock.why().c_str());
+    return 1;
+  }
   rt::AssetManifest assets;
   const std::string manifest = asset_dir() + "/manifest.txt";
   if (!assets.load(manifest)) std::fprintf(stderr, "velmo: no asset manifest at %s\n", manifest.c_str());
-  rt::DiskStore store(o.data_dir.empty() ? rt::default_data_dir() : o.data_dir);
+  rt::DiskStore store(data_dir);
   rt::NullAdService ads;
   rt::PlatformOptions po;
   po.headless = o.headless;

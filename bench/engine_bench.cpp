@@ -53,8 +53,9 @@ class NullCanvas : public rt::Canvas {
   void text(double, double, const std::string&, double, double) override {}
   void rect(double, double, double, double, bool) override {}
   void image(rt::ImageId, double, double) override {}
+  std::string shown_png() override { return {}; }
   bool capture_png(const std::string&) override { return true; }
-  rt::ImageId load_png(const std::string&) override { return -1; }
+  rt::ImageId decode_png(const std::string&) override { return -1; }
   void free_image(rt::ImageId) override {}
 };
 

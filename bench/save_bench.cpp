@@ -46,12 +46,24 @@ BENCHMARK(BM_SeriesSave)->Unit(benchmark::kMicrosecond);
 
 void BM_CargarLoad(benchmark::State& st) {
   DiskGame g(fresh_dir());
-  for (auto _ : st) {
-    velmo::save::load_player(g.game);
-    velmo::save::load_level_scores(g.game);
-  }
+  for (auto _ : st) velmo::save::load(g.game);
 }
 BENCHMARK(BM_CargarLoad)->Unit(benchmark::kMicrosecond);
+
+// The largest file the game reads: the player's sections, then as many one-key sections as fit under the limit.
+void BM_CargarLargestFile(benchmark::State& st) {
+  DiskGame g(fresh_dir());
+  std::string text = *g.store.read(velmo::save::kFile);
+  for (int n = 0;; ++n) {
+    const std::string section = "[x" + std::to_string(n) + "]\nk=0\n";
+    if (text.size() + section.size() > rt::FileStore::kMaxFileBytes) break;
+    text += section;
+  }
+  g.store.save(velmo::save::kFile, text);
+  for (auto _ : st) velmo::save::load(g.game);
+  st.counters["bytes"] = double(text.size());
+}
+BENCHMARK(BM_CargarLargestFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

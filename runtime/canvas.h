@@ -55,9 +55,14 @@ class Canvas {
   virtual void rect(double x1, double y1, double x2, double y2, bool outline = false) = 0;
   virtual void image(ImageId id, double x, double y) = 0;
 
-  // Screen capture of the last shown frame to a PNG file (full path); false when it could not be written.
-  virtual bool capture_png(const std::string& path) = 0;
-  virtual ImageId load_png(const std::string& path) = 0;
+  // The last shown frame as PNG bytes; empty when it could not be read or encoded.
+  virtual std::string shown_png() = 0;
+  // Screen capture of the last shown frame to a PNG file (full path), put in place in one step; false unless
+  // the whole file was written.
+  virtual bool capture_png(const std::string& path);
+  // An image from the bytes of a PNG file; nothing but PNG is decoded. -1 when they are not one.
+  virtual ImageId decode_png(const std::string& bytes) = 0;
+  ImageId load_png(const std::string& path);  // the file's bytes, decoded
   virtual void free_image(ImageId id) = 0;
 };
 

@@ -16,7 +16,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <utility>
 
 namespace rt {
 
@@ -75,10 +77,10 @@ std::string DiskStore::path(const std::string& name) const {
   return dir_ + "/" + name;
 }
 
-std::string DiskStore::path_for_writing(const std::string& name) {
+std::string DiskStore::make_dir() const {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
-  return ec ? std::string() : path(name);
+  return ec ? ec.message() : std::string();
 }
 
 bool DiskStore::exists(const std::string& name) const {
@@ -100,6 +102,7 @@ class Fd {
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
   void reset(int fd = -1) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
@@ -109,17 +112,20 @@ class Fd {
   int fd_;
 };
 
-std::string too_large() { return "larger than " + std::to_string(FileStore::kMaxFileBytes >> 20) + " MiB"; }
+std::string too_large(std::size_t limit) {
+  return limit >= (std::size_t(1) << 20) ? "larger than " + std::to_string(limit >> 20) + " MiB"
+                                         : "larger than " + std::to_string(limit) + " bytes";
+}
 
 // Reads up to one byte past the limit, so a file that grew while it was read is still caught.
-FileText read_whole(int fd, std::size_t expected) {
+FileText read_whole(int fd, std::size_t expected, std::size_t limit) {
   std::string text;
-  text.resize(std::min(expected, FileStore::kMaxFileBytes) + 1);
+  text.resize(std::min(expected, limit) + 1);
   std::size_t got = 0;
   for (;;) {
     if (got == text.size()) {
-      if (text.size() > FileStore::kMaxFileBytes) return unreadable(too_large());
-      text.resize(std::min(text.size() * 2, FileStore::kMaxFileBytes + 1));
+      if (text.size() > limit) return unreadable(too_large(limit));
+      text.resize(std::min(text.size() * 2, limit + 1));
     }
     ssize_t n = ::read(fd, text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
@@ -135,8 +141,9 @@ FileText read_whole(int fd, std::size_t expected) {
 
 // Only a name that leads nowhere is missing: anything there that cannot be read is an error, so no write
 // mistakes it for a fresh start.
-FileText DiskStore::load(const std::string& name) const {
+FileText DiskStore::load(const std::string& name, std::size_t max_bytes) const {
   if (!is_plain_name(name)) return {};
+  const std::size_t limit = std::min(max_bytes, kMaxFileBytes);
   Fd fd(::open(path(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));  // a pipe at the name must not hang us
   if (fd.get() < 0) {
     if (errno == ENOENT) return {};
@@ -146,8 +153,8 @@ FileText DiskStore::load(const std::string& name) const {
   if (::fstat(fd.get(), &st) != 0) return unreadable(errno_text(errno));
   if (S_ISDIR(st.st_mode)) return unreadable(errno_text(EISDIR));
   if (!S_ISREG(st.st_mode)) return unreadable("not a regular file");
-  if (std::size_t(st.st_size) > kMaxFileBytes) return unreadable(too_large());
-  return read_whole(fd.get(), std::size_t(st.st_size));
+  if (std::size_t(st.st_size) > limit) return unreadable(too_large(limit));
+  return read_whole(fd.get(), std::size_t(st.st_size), limit);
 }
 
 namespace {
@@ -184,6 +191,7 @@ bool write_all(int fd, const std::string& content) {
   for (std::size_t done = 0; done < content.size();) {
     ssize_t n = ::write(fd, content.data() + done, content.size() - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) return false;
     done += std::size_t(n);
   }
@@ -233,53 +241,159 @@ int locked_temp(std::string& temp, const std::string& dir, const std::string& ba
   return -1;
 }
 
-}  // namespace
+// Never over anything at `to`, and a link at `from` moves itself.
+int move_no_replace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system that cannot rename so: a new hard link is as exclusive.
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  ::unlink(from.c_str());
+  return 0;
+}
 
-std::string DiskStore::save(const std::string& name, const std::string& content) {
-  if (!is_plain_name(name)) return "not a plain file name";
-  std::error_code ec;
-  std::filesystem::create_directories(dir_, ec);
-  if (ec) return ec.message();
+enum class Put { OverWhatIsThere, OnlyIfFree };
 
-  const Target t = follow_links(path(name));
-  if (!t.why.empty()) return t.why;
-  const std::string target = t.dir + "/" + t.base;
-  struct stat old {};
-  const bool replacing = ::stat(target.c_str(), &old) == 0;
-  if (replacing && !S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? errno_text(EISDIR) : "not a regular file";
-  remove_stale_temps(t.dir, t.base);
-
+// The content goes into a synced temporary file of `dir`, which then takes the name in one step.
+std::string put_file(const std::string& dir, const std::string& base, const std::string& content, Put how,
+                     const struct stat* keep_mode) {
+  if (content.size() > FileStore::kMaxFileBytes) return "it would be " + too_large(FileStore::kMaxFileBytes);
+  remove_stale_temps(dir, base);
   std::string temp;
-  Fd fd(locked_temp(temp, t.dir, t.base));
+  Fd fd(locked_temp(temp, dir, base));
   if (fd.get() < 0) return errno_text(errno);
+  const std::string target = dir + "/" + base;
   std::string why;
-  if (replacing && ::fchmod(fd.get(), old.st_mode & 07777) != 0) why = errno_text(errno);
+  if (keep_mode && ::fchmod(fd.get(), keep_mode->st_mode & 07777) != 0) why = errno_text(errno);
   else if (!write_all(fd.get(), content) || ::fsync(fd.get()) != 0) why = errno_text(errno);
-  else if (::rename(temp.c_str(), target.c_str()) != 0) why = errno_text(errno);
+  else if ((how == Put::OnlyIfFree ? move_no_replace(temp, target) : ::rename(temp.c_str(), target.c_str())) != 0)
+    why = errno_text(errno);
   if (!why.empty()) {
     ::unlink(temp.c_str());
     return why;
   }
   fd.reset();
-  sync_dir(t.dir);
+  sync_dir(dir);
   return {};
+}
+
+}  // namespace
+
+std::string put_whole_file(const std::string& path, const std::string& content) {
+  const std::size_t slash = path.rfind('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.empty() || base == "." || base == "..") return "not a file name";
+  struct stat old {};
+  const bool regular = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  return put_file(slash == std::string::npos ? "." : parent_of(path), base, content, Put::OverWhatIsThere,
+                  regular ? &old : nullptr);
+}
+
+std::string DiskStore::save(const std::string& name, const std::string& content) {
+  if (!is_plain_name(name)) return "not a plain file name";
+  if (std::string why = make_dir(); !why.empty()) return why;
+  const std::string at = path(name);
+  const Target t = follow_links(at);
+  if (!t.why.empty()) return t.why;
+  const std::string target = t.dir + "/" + t.base;
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0;
+  // Through a link only to the player's own file: a link planted by someone else leads nowhere.
+  if (target != at && !replacing) return "it is a link to " + target + ", which is not there";
+  if (target != at && old.st_uid != ::geteuid()) return "it is a link to " + target + ", a file of another user";
+  if (replacing && !S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? errno_text(EISDIR) : "not a regular file";
+  return put_file(t.dir, t.base, content, Put::OverWhatIsThere, replacing ? &old : nullptr);
+}
+
+std::string DiskStore::replace(const std::string& name, const std::string& content) {
+  if (!is_plain_name(name)) return "not a plain file name";
+  if (std::string why = make_dir(); !why.empty()) return why;
+  struct stat old {};
+  const bool there = ::lstat(path(name).c_str(), &old) == 0;
+  if (there && S_ISDIR(old.st_mode)) return errno_text(EISDIR);
+  const bool regular = there && S_ISREG(old.st_mode);
+  return put_file(dir_, name, content, Put::OverWhatIsThere, regular ? &old : nullptr);
+}
+
+std::string DiskStore::create(const std::string& name, const std::string& content) {
+  if (!is_plain_name(name)) return "not a plain file name";
+  if (std::string why = make_dir(); !why.empty()) return why;
+  return put_file(dir_, name, content, Put::OnlyIfFree, nullptr);
+}
+
+std::string DiskStore::move(const std::string& from, const std::string& to) {
+  if (!is_plain_name(from) || !is_plain_name(to)) return "not a plain file name";
+  if (move_no_replace(path(from), path(to)) != 0 && errno != ENOENT) return errno_text(errno);
+  return {};
+}
+
+std::string DiskStore::remove(const std::string& name) {
+  if (!is_plain_name(name)) return "not a plain file name";
+  if (::unlink(path(name).c_str()) != 0 && errno != ENOENT) return errno_text(errno);
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// FolderLock
+
+FolderLock::FolderLock(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  // The lock is on the directory itself, so no file is added to it.
+  Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    why_ = errno_text(errno);
+    return;
+  }
+  while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    taken_ = errno == EWOULDBLOCK;
+    why_ = taken_ ? "another game is using " + dir : errno_text(errno);
+    return;
+  }
+  fd_ = fd.release();
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // MemoryStore
 
-FileText MemoryStore::load(const std::string& name) const {
+FileText MemoryStore::load(const std::string& name, std::size_t max_bytes) const {
+  loaded.push_back(name);
   if (auto bad = unreadable.find(name); bad != unreadable.end()) return rt::unreadable(bad->second);
   auto it = files.find(name);
   if (it == files.end()) return {};
-  if (it->second.size() > kMaxFileBytes) return rt::unreadable(too_large());
+  const std::size_t limit = std::min(max_bytes, kMaxFileBytes);
+  if (it->second.size() > limit) return rt::unreadable(too_large(limit));
   return FileText{FileText::Status::Found, it->second, {}};
 }
 
 std::string MemoryStore::save(const std::string& name, const std::string& content) {
   if (!is_plain_name(name)) return "not a plain file name";
   if (fail_writes) return "No space left on device";
+  if (content.size() > kMaxFileBytes) return "it would be " + too_large(kMaxFileBytes);
   files[name] = content;
+  return {};
+}
+
+std::string MemoryStore::create(const std::string& name, const std::string& content) {
+  if (files.count(name) || unreadable.count(name)) return errno_text(EEXIST);
+  return save(name, content);
+}
+
+std::string MemoryStore::move(const std::string& from, const std::string& to) {
+  auto it = files.find(from);
+  if (it == files.end()) return {};
+  if (files.count(to)) return errno_text(EEXIST);
+  files[to] = std::move(it->second);
+  files.erase(from);
+  return {};
+}
+
+std::string MemoryStore::remove(const std::string& name) {
+  files.erase(name);
   return {};
 }
 
@@ -485,7 +599,11 @@ std::string IniDocument::read_string(const std::string& section, const std::stri
   return e ? e->raw : fallback;
 }
 
+// Only numbers that read back: past the largest number is the largest number, and what is no number at all
+// leaves the key as it was.
 void IniDocument::write_real(const std::string& section, const std::string& key, double v) {
+  if (std::isnan(v)) return;
+  if (std::isinf(v)) v = std::copysign(std::numeric_limits<double>::max(), v);
   Entry& e = slot(section, key);
   e.raw = format_number(v);
   e.is_string = false;
@@ -504,19 +622,38 @@ IniFile::IniFile(FileStore& store, std::string name) : store_(store), name_(std:
   FileText t = store_.load(name_);
   if (t.status == FileText::Status::Unreadable) unread_why_ = t.why.empty() ? "cannot be read" : t.why;
   if (t.status != FileText::Status::Found) return;
+  found_ = true;
   doc_ = IniDocument::parse(t.text);
-  if (doc_.serialise() != t.text) original_ = std::move(t.text);
+  read_text_ = std::move(t.text);
 }
 
 IniFile::~IniFile() { close(); }
 
+std::string IniFile::copy_name(const std::string& name, int n) {
+  return name + ".bak" + (n == 1 ? "" : "." + std::to_string(n));
+}
+
+// Whether the text read needs a copy is only known before the document changes; a read alone never asks.
+void IniFile::before_write() {
+  if (read_text_ && whole_copy_ && !read_text_->empty()) {
+    original_ = std::move(read_text_);
+    copy_reason_ = "held the save of the player before";
+  } else if (read_text_ && doc_.serialise() != *read_text_) {
+    original_ = std::move(read_text_);
+    copy_reason_ = "held lines the game does not write";
+  }
+  read_text_.reset();
+}
+
 void IniFile::write_real(const std::string& section, const std::string& key, double v) {
+  before_write();
   doc_.write_real(section, key, v);
   dirty_ = true;
   closed_ = false;
 }
 
 void IniFile::write_string(const std::string& section, const std::string& key, const std::string& v) {
+  before_write();
   doc_.write_string(section, key, v);
   dirty_ = true;
   closed_ = false;
@@ -532,8 +669,12 @@ bool IniFile::close() {
   }
   dirty_ = false;
   if (!unread_why_.empty()) return refuse("it could not be read (" + unread_why_ + ")");
+  // The file would be refused at the next start: it stays as it is, readable.
+  std::string text = doc_.serialise();
+  if (text.size() > FileStore::kMaxFileBytes)
+    return refuse("it would be larger than " + std::to_string(FileStore::kMaxFileBytes >> 20) + " MiB");
   if (original_ && !keep_copy()) return false;
-  if (std::string why = store_.save(name_, doc_.serialise()); !why.empty()) {
+  if (std::string why = store_.save(name_, text); !why.empty()) {
     store_.report("cannot save " + store_.where(name_) + ": " + why);
     return false;
   }
@@ -545,23 +686,20 @@ bool IniFile::refuse(const std::string& why) {
   return false;
 }
 
-// The first free NAME.bak, NAME.bak.2, ...: an older copy is never replaced by a newer one.
 bool IniFile::keep_copy() {
-  constexpr int kCopies = 9;
-  for (int n = 1; n <= kCopies; ++n) {
-    const std::string copy = name_ + ".bak" + (n == 1 ? "" : "." + std::to_string(n));
-    FileText there = store_.load(copy);
-    const bool kept_before = there.status == FileText::Status::Found && there.text == *original_;
-    if (!kept_before && there.status != FileText::Status::Missing) continue;
-    if (!kept_before) {
-      if (std::string why = store_.save(copy, *original_); !why.empty())
-        return refuse("no copy of it could be kept (" + why + ")");
-      store_.report(store_.where(name_) + " held lines the game does not write; kept it as " + store_.where(copy));
-    }
+  const std::string newest = copy_name(name_, 1);
+  // Kept already by a run that stopped before its save.
+  if (std::optional<std::string> there = store_.read(newest); there && *there == *original_) {
     original_.reset();
     return true;
   }
-  return refuse("no copy of it could be kept (" + std::to_string(kCopies) + " copies are there already)");
+  store_.remove(copy_name(name_, kCopies));
+  for (int n = kCopies - 1; n >= 1; --n) store_.move(copy_name(name_, n), copy_name(name_, n + 1));
+  if (std::string why = store_.create(newest, *original_); !why.empty())
+    return refuse("no copy of it could be kept (" + why + ")");
+  store_.report(store_.where(name_) + " " + copy_reason_ + "; kept it as " + store_.where(newest));
+  original_.reset();
+  return true;
 }
 
 }  // namespace rt

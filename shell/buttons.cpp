@@ -14,7 +14,8 @@ struct Caption {
   const char* text;
   double dx, dy;  // top-left corner from the button's position
 };
-constexpr Caption kForwardCaptions[] = {{1, "NUEVO", 15, 43}, {2, "SEGUIR", 15, 43}};
+constexpr int kNewPlayer = 1;
+constexpr Caption kForwardCaptions[] = {{kNewPlayer, "NUEVO", 15, 43}, {2, "SEGUIR", 15, 43}};
 constexpr Caption kBackCaptions[] = {{0, "ATRAS", 15, 43}, {1, "INICIO", 25, 43}};
 
 template <std::size_t N>
@@ -38,6 +39,7 @@ void ForwardButton::on_create() {
 
 void ForwardButton::on_press() {
   play_click(game());
+  if (ID == kNewPlayer) context(game()).keep_copy_before_write = true;
   game().goto_next();
 }
 
@@ -79,9 +81,8 @@ void LoadButton::on_create() { set_sprite("sprBotonCargar"); }
 
 void LoadButton::on_press() {
   play_click(game());
-  save::load_player(game());
+  save::load(game());
   game().goto_room("Seleccion");
-  save::load_level_scores(game());
 }
 
 void LoadButton::on_draw() {

@@ -11,6 +11,8 @@ class GameContext : public rt::Context {
  public:
   SharedState state;
   SharedStateTable table{state};
+  // Set by "NUEVO": the save file still holds the player before, to be kept whole at the next write.
+  bool keep_copy_before_write = false;
 
   rt::StateTable& names() override { return table; }
 };

@@ -1,5 +1,7 @@
 #include "shell/overlay.h"
 
+#include <cstdint>
+
 #include "shell/context.h"
 #include "shell/draw.h"
 #include "shell/series.h"
@@ -16,6 +18,8 @@ constexpr double kPanelHalfWidth = 110, kPanelHalfHeight = 40;
 constexpr double kPanelAlpha = 0.9;
 constexpr int kPanelBorder = 3;  // pixels of outline
 constexpr rt::Colour kPanel = rt::make_colour(255, 250, 225);
+// The game's own picture of a room is well under this; anything larger is not decoded.
+constexpr std::size_t kMaxPictureBytes = std::size_t(4) << 20;
 
 struct ToggleRow {
   const char* type;
@@ -25,6 +29,22 @@ constexpr ToggleRow kToggles[] = {{"objNoFondoMundo", "sprNoPistaMundos"}, {"obj
 
 void caption(rt::Instance& i, const char* text) {
   button_caption(i.canvas(), i.x + kCaptionDx, i.y + kCaptionDy, text, "fontPausa");
+}
+
+std::uint32_t big_endian(const std::string& s, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = at; i < at + 4; ++i) v = v << 8 | static_cast<unsigned char>(s[i]);
+  return v;
+}
+
+// Read from the header alone, before a byte is decoded: a PNG no larger than the room, or why not.
+std::string picture_fault(const std::string& png, int room_w, int room_h) {
+  static const std::string kSignature("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  if (png.size() < kSignature.size() + 8 || png.compare(0, kSignature.size(), kSignature) != 0) return "not a PNG picture";
+  const std::uint32_t w = big_endian(png, 16), h = big_endian(png, 20);
+  if (w == 0 || h == 0 || w > std::uint32_t(room_w) || h > std::uint32_t(room_h))
+    return "its header claims " + std::to_string(w) + "x" + std::to_string(h) + ", not a picture of the room";
+  return {};
 }
 
 }  // namespace
@@ -85,16 +105,32 @@ void PauseButton::on_press() {
 }
 
 void PauseButton::pause() {
-  // A store without real files (the tests' memory) gets no screenshot; the pause works the same.
-  if (const std::string path = game().store().path_for_writing(kPauseFile); !path.empty()) canvas().capture_png(path);
+  capture_picture();
   game().deactivate_all_except(this);
   game().mixer().pause_all();
   play_click(game(), kPauseClickPriority);
   Pausa = 1;
 }
 
+// Written as the save is: whole or not at all. Without a picture of this press the pause shows none, never
+// the one of an earlier pause.
+void PauseButton::capture_picture() {
+  picture_to_load_ = false;
+  rt::FileStore& store = game().store();
+  const std::string png = canvas().shown_png();
+  std::string why = png.empty() ? "the screen could not be read" : std::string();
+  if (why.empty() && png.size() > kMaxPictureBytes) why = "the picture is too large";
+  if (why.empty()) why = store.replace(kPauseFile, png);
+  if (!why.empty()) {
+    store.report("cannot write " + store.where(kPauseFile) + ": " + why);
+    return;
+  }
+  picture_to_load_ = true;
+}
+
 void PauseButton::resume() {
   free_picture();
+  picture_to_load_ = false;
   game().activate_all();
   game().mixer().resume_all();
   Pausa = 0;
@@ -105,7 +141,19 @@ void PauseButton::free_picture() {
   Fondo = -1;
 }
 
-std::string PauseButton::picture_path() const { return game().store().path(kPauseFile); }
+// Tried once a pause: a picture that cannot be shown costs one look at its header, not one each frame.
+void PauseButton::load_picture() {
+  picture_to_load_ = false;
+  rt::FileStore& store = game().store();
+  const rt::FileText file = store.load(kPauseFile, kMaxPictureBytes);
+  std::string why = file.status == rt::FileText::Status::Missing ? "it is not there" : file.why;
+  if (file.status == rt::FileText::Status::Found) why = picture_fault(file.text, game().room().width, game().room().height);
+  if (why.empty()) {
+    Fondo = canvas().decode_png(file.text);
+    if (Fondo == -1) why = "it could not be decoded";
+  }
+  if (!why.empty()) store.report("cannot show " + store.where(kPauseFile) + ": " + why);
+}
 
 void PauseButton::on_draw() {
   draw_self();
@@ -115,11 +163,7 @@ void PauseButton::on_draw() {
 void PauseButton::on_draw_screen() {
   if (Pausa != 1) return;
   rt::Canvas& c = canvas();
-  // A picture that failed to load stays -1: nothing to draw or free, and the next drawing tries again.
-  if (Fondo == -1) {
-    const std::string path = picture_path();
-    if (!path.empty()) Fondo = c.load_png(path);
-  }
+  if (Fondo == -1 && picture_to_load_) load_picture();
   if (Fondo != -1) c.image(Fondo, 0, 0);
   const double cx = game().room().width / 2.0, cy = game().room().height / 2.0;
   c.set_colour(kPanel);

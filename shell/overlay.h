@@ -57,9 +57,12 @@ class PauseButton : public rt::Instance {
 
  private:
   void pause();
+  void capture_picture();
   void resume();
+  void load_picture();
   void free_picture();
-  std::string picture_path() const;
+
+  bool picture_to_load_ = false;  // this pause wrote its picture, which is not yet tried
 };
 
 // objMenusMundosSol, objMenuMundosFa, objMenuMundosDo: "Menu", the exit sequence to page 1 of the clef

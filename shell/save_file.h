@@ -20,10 +20,9 @@ void write_level_end(rt::Game& game, Series s, int level);
 // The series save: every level score of the series, level 1 up, within one opening and closing.
 void save_series(rt::Game& game, Series s);
 
-// The first half of "CARGAR", only when the file is there: the name, the avatar, then the total score.
-void load_player(rt::Game& game);
-// The second half, file or not: the treble, alto, bass and rhythm scores, each pass in its own opening.
-void load_level_scores(rt::Game& game);
+// "CARGAR", from one reading of the file: when it is there the name, the avatar, then the total score; file
+// or not, the treble, alto, bass and rhythm scores.
+void load(rt::Game& game);
 
 // The seven avatar choices into "dato2", as numbers, whatever they hold.
 void write_avatar(rt::Game& game);

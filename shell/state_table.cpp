@@ -4,7 +4,21 @@ namespace velmo {
 
 namespace {
 constexpr const char* kNombre = "Nombre";
+
+// A slot holds one letter of the name keyboard. Room for any one character with its accents, so a slot
+// from a hand-edited file or a command keeps its letter, but a long text never reaches the drawing.
+constexpr std::size_t kMaxSlotBytes = 8;
+
+bool continues_a_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Cut at a whole UTF-8 character, never inside one.
+std::string bounded_slot(const std::string& slot) {
+  if (slot.size() <= kMaxSlotBytes) return slot;
+  std::size_t end = kMaxSlotBytes;
+  while (end > 0 && continues_a_character(slot[end])) --end;
+  return slot.substr(0, end);
 }
+}  // namespace
 
 SharedStateTable::SharedStateTable(SharedState& s) : s_(s) {
   for (auto [name, field] : {std::pair{"cara", &s.cara}, {"ojos", &s.ojos}, {"nariz", &s.nariz}, {"boca", &s.boca},
@@ -55,7 +69,7 @@ bool SharedStateTable::set(const std::string& name, const rt::Value& v) {
   if (name == kNombre) {
     const auto* list = std::get_if<std::vector<std::string>>(&v);
     if (!list || list->size() > s_.Nombre.size()) return false;
-    for (std::size_t i = 0; i < s_.Nombre.size(); ++i) s_.Nombre[i] = i < list->size() ? (*list)[i] : "";
+    for (std::size_t i = 0; i < s_.Nombre.size(); ++i) s_.Nombre[i] = i < list->size() ? bounded_slot((*list)[i]) : "";
     return true;
   }
   double* d = real(name);

@@ -2,7 +2,11 @@
 
 namespace rt {
 
-void RecordingCanvas::begin_frame(int, int) { current_.clear(); }
+void RecordingCanvas::begin_frame(int room_w, int room_h) {
+  current_.clear();
+  width_ = room_w;
+  height_ = room_h;
+}
 
 void RecordingCanvas::end_frame() { shown_.swap(current_); }
 
@@ -57,14 +61,27 @@ void RecordingCanvas::image(ImageId id, double x, double y) {
   current_.push_back(c);
 }
 
+std::string RecordingCanvas::png_head(unsigned width, unsigned height) {
+  std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (unsigned v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) s += char((v >> shift) & 0xFF);
+  return s + std::string("\x08\x02\0\0\0", 5);
+}
+
+std::string RecordingCanvas::shown_png() {
+  if (fail_capture) return {};
+  ++frames_encoded;
+  return picture.empty() ? png_head(unsigned(width_), unsigned(height_)) : picture;
+}
+
 bool RecordingCanvas::capture_png(const std::string& path) {
   if (fail_capture) return false;
   captures.push_back(path);
   return true;
 }
 
-ImageId RecordingCanvas::load_png(const std::string& path) {
-  loads.push_back(path);
+ImageId RecordingCanvas::decode_png(const std::string& bytes) {
+  decoded.push_back(bytes);
   if (fail_load) return -1;
   ++images_held;
   return next_image_++;

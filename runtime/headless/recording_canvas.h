@@ -26,22 +26,28 @@ class RecordingCanvas : public Canvas {
   void text(double x, double y, const std::string& s, double angle, double scale) override;
   void rect(double x1, double y1, double x2, double y2, bool outline) override;
   void image(ImageId id, double x, double y) override;
+  std::string shown_png() override;
   bool capture_png(const std::string& path) override;
-  ImageId load_png(const std::string& path) override;
+  ImageId decode_png(const std::string& bytes) override;
   void free_image(ImageId id) override;
+  // The start of a PNG file as far as its size: what shown_png answers, for the room's size.
+  static std::string png_head(unsigned width, unsigned height);
 
   const std::vector<DrawCall>& last_frame() const { return shown_; }
   std::vector<DrawCall> texts(const std::string& s) const;  // calls of the last frame drawing s
   std::vector<DrawCall> sprites(const std::string& name) const;
   std::vector<std::string> captures;  // paths captured
-  std::vector<std::string> loads;     // paths loaded
+  int frames_encoded = 0;             // shown_png calls answered
+  std::string picture;                // when set, what shown_png answers
+  std::vector<std::string> decoded;   // the bytes of each decode_png
   std::vector<ImageId> frees;         // images freed, as asked
   int images_held = 0;
   bool fail_capture = false;
-  bool fail_load = false;  // load_png answers -1, as for a missing or broken file
+  bool fail_load = false;  // decode_png answers -1, as for a broken file
 
  private:
   std::vector<DrawCall> current_, shown_;
+  int width_ = 0, height_ = 0;
   int next_image_ = 1;
 };
 

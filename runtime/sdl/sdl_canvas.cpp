@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <list>
 #include <map>
 #include <set>
@@ -32,8 +31,7 @@ constexpr long kUnusedFrames = 120;  // pictures and texts not drawn for this ma
 Uint8 byte_of(double unit) { return Uint8(std::lround(std::clamp(unit, 0.0, 1.0) * 255)); }
 
 // Pixels in the renderer's own format, so software copies take SDL's fast path.
-SDL_Surface* load_argb(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+SDL_Surface* to_argb(SDL_Surface* loaded) {
   if (!loaded) return nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
@@ -650,7 +648,7 @@ struct SdlCanvas::Impl {
     }
     Picture p;
     p.used = recorded;
-    if (SDL_Surface* pixels = load_argb(s.file)) {
+    if (SDL_Surface* pixels = to_argb(IMG_Load(s.file.c_str()))) {
       p = picture_of(pixels);
       p.used = recorded;
       SDL_FreeSurface(pixels);
@@ -740,21 +738,41 @@ struct SdlCanvas::Impl {
     return turned.add(key, TextTexture{t, tw, th, SDL_Rect{0, 0, tw, th}, ox, oy, 0, upright.colour, {}}, recorded, retired);
   }
 
-  bool save_png(SDL_Surface* pixels, const std::string& path) {
-    namespace fs = std::filesystem;
-    fs::path target(path);
-    fs::path temp = target.parent_path() / ("." + target.filename().string() + ".tmp");
-    if (IMG_SavePNG(pixels, temp.string().c_str()) != 0) {
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) fs::remove(temp, ec);
-    return !ec;
-  }
 };
+
+namespace {
+
+// PNG bytes written into a string, so the caller decides how the file is put in place.
+std::string* grown(SDL_RWops* rw) { return static_cast<std::string*>(rw->hidden.unknown.data1); }
+Sint64 SDLCALL grow_size(SDL_RWops* rw) { return Sint64(grown(rw)->size()); }
+Sint64 SDLCALL grow_seek(SDL_RWops* rw, Sint64 offset, int whence) {
+  return offset == 0 && whence != RW_SEEK_SET ? Sint64(grown(rw)->size()) : -1;
+}
+size_t SDLCALL grow_read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t SDLCALL grow_write(SDL_RWops* rw, const void* from, size_t size, size_t count) {
+  grown(rw)->append(static_cast<const char*>(from), size * count);
+  return count;
+}
+int SDLCALL grow_close(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+std::string encode_png(SDL_Surface* pixels) {
+  std::string png;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return png;
+  rw->size = grow_size;
+  rw->seek = grow_seek;
+  rw->read = grow_read;
+  rw->write = grow_write;
+  rw->close = grow_close;
+  rw->hidden.unknown.data1 = &png;
+  if (IMG_SavePNG_RW(pixels, rw, 1) != 0) png.clear();
+  return png;
+}
+
+}  // namespace
 
 SdlCanvas::SdlCanvas(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
@@ -888,19 +906,19 @@ std::vector<Colour> SdlCanvas::shown_frame() const {
   return out;
 }
 
-bool SdlCanvas::capture_png(const std::string& path) {
+std::string SdlCanvas::shown_png() {
   Impl& m = *impl_;
-  if (path.empty()) return false;
   SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, m.w, m.h, 24, SDL_PIXELFORMAT_RGB24);
-  if (!pixels) return false;
-  const bool ok = m.read_shown(pixels->pixels, pixels->pitch) && m.save_png(pixels, path);
+  if (!pixels) return {};
+  std::string png = m.read_shown(pixels->pixels, pixels->pitch) ? encode_png(pixels) : std::string();
   SDL_FreeSurface(pixels);
-  return ok;
+  return png;
 }
 
-ImageId SdlCanvas::load_png(const std::string& path) {
+ImageId SdlCanvas::decode_png(const std::string& bytes) {
   Impl& m = *impl_;
-  SDL_Surface* pixels = load_argb(path);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  SDL_Surface* pixels = rw ? to_argb(IMG_LoadTyped_RW(rw, 1, "PNG")) : nullptr;
   if (!pixels) return -1;
   Image img{pixels, {}};
   if (!m.image_picture(img).texture) {

@@ -29,8 +29,8 @@ class SdlCanvas : public Canvas {
   void text(double x, double y, const std::string& s, double angle = 0, double scale = 1) override;
   void rect(double x1, double y1, double x2, double y2, bool outline = false) override;
   void image(ImageId id, double x, double y) override;
-  bool capture_png(const std::string& path) override;
-  ImageId load_png(const std::string& path) override;
+  std::string shown_png() override;
+  ImageId decode_png(const std::string& bytes) override;
   void free_image(ImageId id) override;
 
   // The next frame is drawn and shown even if its calls are those of the last one.

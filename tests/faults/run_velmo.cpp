@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,12 @@ namespace {
   ::dup2(err, 2);
   if (as.uid != 0 && ::geteuid() == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(as.uid) != 0 || ::setuid(as.uid) != 0) ::_exit(126);
+  }
+  if (as.max_file_bytes > 0) {
+    // A write past the limit then fails with an error, as on a full disk, instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{rlim_t(as.max_file_bytes), rlim_t(as.max_file_bytes)};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
   }
   const char* argv[] = {VELMO_BINARY, "--headless", "--control", "--seed", "7", "--data-dir", data_dir.c_str(),
                         nullptr};
@@ -92,6 +99,59 @@ Run run_velmo(const std::string& data_dir, const std::string& script, RunAs as) 
   ::waitpid(pid, &status, 0);
   if (WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
   return r;
+}
+
+RunningGame::RunningGame(const std::string& data_dir, RunAs as) {
+  std::signal(SIGPIPE, SIG_IGN);
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
+  pid_ = ::fork();
+  if (pid_ == 0) exec_child(data_dir, in[0], out[1], 2, as);
+  ::close(in[0]);
+  ::close(out[1]);
+  in_ = in[1];
+  out_ = out[0];
+}
+
+RunningGame::~RunningGame() {
+  if (pid_ > 0) crash();
+}
+
+std::string RunningGame::ask(const std::string& command) {
+  const std::string line = command + "\n";
+  if (in_ < 0 || ::write(in_, line.data(), line.size()) != ssize_t(line.size())) return {};
+  for (;;) {
+    if (std::size_t nl = pending_.find('\n'); nl != std::string::npos) {
+      std::string answer = pending_.substr(0, nl);
+      pending_.erase(0, nl + 1);
+      return answer;
+    }
+    char buf[4096];
+    ssize_t n = ::read(out_, buf, sizeof buf);
+    if (n <= 0) return {};
+    pending_.append(buf, std::size_t(n));
+  }
+}
+
+int RunningGame::quit() {
+  ask("quit");
+  ::close(in_);
+  ::close(out_);
+  in_ = out_ = -1;
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void RunningGame::crash() {
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+  for (int* fd : {&in_, &out_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
 }
 
 }  // namespace faults

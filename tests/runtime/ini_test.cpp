@@ -40,6 +40,23 @@ TEST(IniReals, OtherRealsRoundTripExactly) {
   EXPECT_EQ(doc.serialise(), "[s]\nk=0.1\n");  // the shortest text that round-trips
 }
 
+// Only numbers that read back: past the largest number is the largest, and what is no number leaves the key.
+TEST(IniReals, OnlyFiniteNumbersAreWritten) {
+  const double inf = std::numeric_limits<double>::infinity(), max = std::numeric_limits<double>::max();
+  struct Case {
+    double v;
+    double read_back;  // -99: the key as it was before
+  };
+  for (const Case& c : {Case{inf, max}, Case{-inf, -max}, Case{std::numeric_limits<double>::quiet_NaN(), 12}}) {
+    rt::IniDocument doc;
+    doc.write_real("dato1", "Score", 12);
+    doc.write_real("dato1", "Score", c.v);
+    EXPECT_EQ(doc.serialise().find("inf"), std::string::npos) << doc.serialise();
+    EXPECT_EQ(doc.serialise().find("nan"), std::string::npos) << doc.serialise();
+    EXPECT_EQ(reread(doc).read_real("dato1", "Score", -99), c.read_back) << doc.serialise();
+  }
+}
+
 TEST(IniStrings, EverySpecialCharacterRoundTrips) {
   const std::string all_bytes = [] {
     std::string s;
@@ -362,25 +379,92 @@ TEST(IniFileCopies, TheGamesOwnFileIsRewrittenWithoutACopy) {
   EXPECT_TRUE(store.reports.empty());
 }
 
-TEST(IniFileCopies, AnOlderCopyIsNeverReplaced) {
+// The newest copy is NAME.bak; each new one moves the others down a place. The same bad file again (a save
+// that failed after its copy was kept) is not copied twice.
+TEST(IniFileCopies, ANewCopyMovesTheOlderOnesDown) {
   rt::MemoryStore store;
   store.files["estadisticas.ini.bak"] = "first incident";
   store.files["estadisticas.ini"] = "; second incident\n[dato3]\nsol1=37\n";
-  {
+  for (int save = 1; save <= 2; ++save) {
+    store.files["estadisticas.ini"] = "; second incident\n[dato3]\nsol1=37\n";
     rt::IniFile f(store, "estadisticas.ini");
-    f.write_real("dato1", "Score", 1);
+    f.write_real("dato1", "Score", save);
   }
-  EXPECT_EQ(store.files["estadisticas.ini.bak"], "first incident");
-  EXPECT_EQ(store.files["estadisticas.ini.bak.2"], "; second incident\n[dato3]\nsol1=37\n");
-  // The same bad file again (a save that failed after its copy was kept) is not copied twice.
-  store.files["estadisticas.ini"] = "; second incident\n[dato3]\nsol1=37\n";
-  store.reports.clear();
-  {
-    rt::IniFile f(store, "estadisticas.ini");
-    f.write_real("dato1", "Score", 2);
-  }
+  EXPECT_EQ(store.files["estadisticas.ini.bak"], "; second incident\n[dato3]\nsol1=37\n");
+  EXPECT_EQ(store.files["estadisticas.ini.bak.2"], "first incident");
   EXPECT_EQ(store.files.count("estadisticas.ini.bak.3"), 0u);
-  EXPECT_TRUE(store.reports.empty());
+  EXPECT_EQ(store.reports.size(), 1u);
+}
+
+// Copies never stop a save: with all nine there, a tenth hand edit keeps its copy, the oldest goes and the
+// save is written, edit after edit.
+TEST(IniFileCopies, WithEveryCopyThereTheOldestGoes) {
+  rt::MemoryStore store;
+  for (int n = 1; n <= rt::IniFile::kCopies; ++n)
+    store.files[rt::IniFile::copy_name("estadisticas.ini", n)] = "edit " + std::to_string(10 - n);
+  for (int edit = 10; edit <= 12; ++edit) {
+    store.files["estadisticas.ini"] = "; edit " + std::to_string(edit) + "\n[dato3]\nsol1=" + std::to_string(edit) + "\n";
+    rt::IniFile f(store, "estadisticas.ini");
+    f.write_real("dato1", "Score", edit);
+    EXPECT_TRUE(f.close()) << edit;
+    EXPECT_EQ(rt::IniDocument::parse(store.files["estadisticas.ini"]).read_real("dato1", "Score", 0), edit);
+  }
+  EXPECT_EQ(store.files["estadisticas.ini.bak"], "; edit 12\n[dato3]\nsol1=12\n");
+  EXPECT_EQ(store.files["estadisticas.ini.bak.3"], "; edit 10\n[dato3]\nsol1=10\n");
+  EXPECT_EQ(store.files["estadisticas.ini.bak.4"], "edit 9");
+  EXPECT_EQ(store.files["estadisticas.ini.bak.9"], "edit 4") << "edits 1 to 3 went, the oldest first";
+  EXPECT_EQ(store.files.count("estadisticas.ini.bak.10"), 0u);
+  EXPECT_EQ(store.files.size(), 10u) << "the file and nine copies, no more";
+}
+
+// Asked for, the file as read is kept whole before the first write, even in the game's own form; an empty
+// file, or one kept already as the newest copy, is not copied again.
+TEST(IniFileCopies, AWholeCopyIsKeptWhenAsked) {
+  const std::string own = "[dato1]\nnombre0=\"A\"\nScore=37\n[dato3]\nsol1=37\n";
+  struct Case {
+    const char* what;
+    std::string file, newest_before;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"the game's own form", own, "", true},
+      {"kept already", own, own, false},
+      {"empty", "", "", false},
+  };
+  for (const Case& c : cases) {
+    rt::MemoryStore store;
+    store.files["estadisticas.ini"] = c.file;
+    if (!c.newest_before.empty()) store.files["estadisticas.ini.bak"] = c.newest_before;
+    rt::IniFile f(store, "estadisticas.ini");
+    f.keep_whole_copy();
+    f.write_real("dato2", "cara", 4);
+    EXPECT_TRUE(f.close()) << c.what;
+    EXPECT_EQ(store.files.count("estadisticas.ini.bak.2"), 0u) << c.what;
+    EXPECT_EQ(store.files.count("estadisticas.ini.bak"), c.copied || !c.newest_before.empty() ? 1u : 0u) << c.what;
+    if (c.copied) {
+      EXPECT_EQ(store.files["estadisticas.ini.bak"], c.file) << c.what;
+      EXPECT_EQ(store.reports, std::vector<std::string>{"estadisticas.ini held the save of the player before; kept it as "
+                                                        "estadisticas.ini.bak"});
+    }
+  }
+}
+
+// The write side and the read side agree: a save that would grow the file past the limit is refused, and
+// the file stays one the next start reads.
+TEST(IniFileRefusals, ASaveNeverGrowsTheFilePastTheReadLimit) {
+  rt::MemoryStore store;
+  std::string text = "[dato3]\nsol1=37\n[x]\n";
+  for (int k = 0; text.size() + 16 < rt::FileStore::kMaxFileBytes; ++k) text += "k" + std::to_string(k) + "=0\n";
+  ASSERT_EQ(rt::IniDocument::parse(text).serialise(), text) << "in the game's own form: no copy is asked for";
+  store.files["estadisticas.ini"] = text;
+  rt::IniFile f(store, "estadisticas.ini");
+  for (int n = 1; n <= 113; ++n) f.write_real("dato4", "fa" + std::to_string(n), n);
+  EXPECT_FALSE(f.close());
+  EXPECT_EQ(store.files["estadisticas.ini"], text);
+  EXPECT_EQ(store.files.count("estadisticas.ini.bak"), 0u);
+  EXPECT_EQ(store.reports, std::vector<std::string>{"cannot save estadisticas.ini: it would be larger than 16 MiB; "
+                                                    "it was left as it is"});
+  EXPECT_EQ(store.load("estadisticas.ini").status, rt::FileText::Status::Found);
 }
 
 TEST(IniFileCopies, WhenNoCopyCanBeKeptTheFileStays) {

@@ -210,7 +210,9 @@ TEST_F(DiskStoreTest, WhatCannotBeReadIsNeverReplaced) {
       EXPECT_FALSE(f.close()) << c.what;
     }
     EXPECT_EQ(fs::symlink_status(file).type(), before.type()) << c.what;
-    if (before.type() == fs::file_type::regular) EXPECT_EQ(fs::file_size(file), size) << c.what;
+    if (before.type() == fs::file_type::regular) {
+      EXPECT_EQ(fs::file_size(file), size) << c.what;
+    }
     EXPECT_EQ(other_files(dir, "estadisticas.ini"), 0) << c.what;
   }
 }
@@ -246,38 +248,107 @@ TEST_F(DiskStoreTest, AReplacedFileKeepsItsModeAndANewOneIsPrivate) {
 }
 
 // A player who keeps the save elsewhere and links to it keeps the link; the file it leads to is replaced
-// from its own folder, so the rename stays atomic.
-TEST_F(DiskStoreTest, ASymbolicLinkIsWrittenThrough) {
+// from its own folder, so the rename stays atomic. A link that leads to no file, or to another user's, is
+// never written through: the save is refused and nothing is made or changed.
+TEST_F(DiskStoreTest, ASymbolicLinkIsWrittenThroughOnlyToThePlayersOwnFile) {
   struct Case {
     const char* what;
     std::string link;  // relative to the data folder
     bool target_exists;
+    uid_t owner;         // of the target, when root runs the tests
+    std::string refusal;  // "" when written through
   };
+  const std::string target = (root / "elsewhere" / "mine.ini").string();
   const Case cases[] = {
-      {"absolute", (root / "elsewhere" / "mine.ini").string(), true},
-      {"relative", "../elsewhere/mine.ini", true},
-      {"dangling", "../elsewhere/mine.ini", false},
+      {"absolute", target, true, 0, ""},
+      {"relative", "../elsewhere/mine.ini", true, 0, ""},
+      {"dangling", "../elsewhere/mine.ini", false, 0,
+       "it is a link to " + (root / "data").string() + "/../elsewhere/mine.ini, which is not there"},
+      {"another user's", target, true, 65534, "it is a link to " + target + ", a file of another user"},
   };
   for (const Case& c : cases) {
+    if (c.owner != 0 && ::geteuid() != 0) continue;
     fs::remove_all(root / "data");
     fs::remove_all(root / "elsewhere");
     fs::create_directories(root / "data");
     fs::create_directories(root / "elsewhere");
-    if (c.target_exists) std::ofstream(root / "elsewhere" / "mine.ini") << "[dato3]\nsol1=37\n";
+    const std::string before = "[dato3]\nsol1=37\n";
+    if (c.target_exists) std::ofstream(root / "elsewhere" / "mine.ini") << before;
+    if (c.owner != 0) {
+      ASSERT_EQ(::chown(target.c_str(), c.owner, c.owner), 0);
+    }
     fs::create_symlink(c.link, root / "data" / "estadisticas.ini");
     rt::DiskStore store((root / "data").string());
-    {
-      rt::IniFile f(store, "estadisticas.ini");
-      f.write_real("dato1", "Score", 40);
-      EXPECT_TRUE(f.close()) << c.what;
-    }
+    EXPECT_EQ(store.save("estadisticas.ini", "[dato1]\nScore=40\n"), c.refusal) << c.what;
     EXPECT_TRUE(fs::is_symlink(root / "data" / "estadisticas.ini")) << c.what;
-    EXPECT_EQ(slurp(root / "elsewhere" / "mine.ini"),
-              c.target_exists ? "[dato3]\nsol1=37\n[dato1]\nScore=40\n" : "[dato1]\nScore=40\n")
-        << c.what;
+    if (c.refusal.empty()) {
+      EXPECT_EQ(slurp(target), "[dato1]\nScore=40\n") << c.what;
+    } else {
+      EXPECT_EQ(fs::exists(target), c.target_exists) << c.what;
+      if (c.target_exists) {
+        EXPECT_EQ(slurp(target), before) << c.what;
+      }
+    }
     EXPECT_EQ(other_files(root / "data", "estadisticas.ini"), 0) << c.what;
     EXPECT_EQ(other_files(root / "elsewhere", "mine.ini"), 0) << c.what;
   }
+}
+
+// The pause picture and the copies never follow a link: replace puts the file in the link's place, create
+// refuses any name that is taken, and move and remove act on the link itself.
+TEST_F(DiskStoreTest, ScratchFilesAndCopiesNeverFollowALink) {
+  fs::create_directories(root / "elsewhere");
+  std::ofstream(root / "elsewhere" / "theirs") << "theirs";
+  fs::create_symlink(root / "elsewhere" / "theirs", root / "pausa.png");
+  fs::create_symlink(root / "elsewhere" / "gone", root / "estadisticas.ini.bak");
+  rt::DiskStore store(root.string());
+
+  EXPECT_EQ(store.replace("pausa.png", "picture"), "");
+  EXPECT_FALSE(fs::is_symlink(root / "pausa.png"));
+  EXPECT_EQ(slurp(root / "pausa.png"), "picture");
+
+  EXPECT_EQ(store.create("estadisticas.ini.bak", "copy"), "File exists");
+  EXPECT_EQ(store.move("estadisticas.ini.bak", "estadisticas.ini.bak.2"), "");
+  EXPECT_TRUE(fs::is_symlink(root / "estadisticas.ini.bak.2"));
+  EXPECT_EQ(store.create("estadisticas.ini.bak", "copy"), "");
+  EXPECT_EQ(slurp(root / "estadisticas.ini.bak"), "copy");
+  EXPECT_EQ(store.move("pausa.png", "estadisticas.ini.bak"), "File exists") << "a move never replaces";
+  EXPECT_EQ(store.remove("estadisticas.ini.bak.2"), "");
+  EXPECT_EQ(store.move("nothing", "at all"), "");
+  EXPECT_EQ(store.remove("nothing"), "");
+
+  EXPECT_EQ(slurp(root / "elsewhere" / "theirs"), "theirs");
+  EXPECT_FALSE(fs::exists(root / "elsewhere" / "gone"));
+  EXPECT_EQ(other_files(root / "elsewhere", "theirs"), 0);
+}
+
+// The write side refuses what the read side would: nothing larger than the limit is ever written.
+TEST_F(DiskStoreTest, NothingLargerThanTheReadLimitIsWritten) {
+  rt::DiskStore store(root.string());
+  const std::string largest(rt::FileStore::kMaxFileBytes, 'x');
+  EXPECT_EQ(store.save("estadisticas.ini", largest), "");
+  EXPECT_EQ(store.load("estadisticas.ini").status, rt::FileText::Status::Found);
+  EXPECT_EQ(store.save("estadisticas.ini", largest + "x"), "it would be larger than 16 MiB");
+  EXPECT_EQ(store.create("other", largest + "x"), "it would be larger than 16 MiB");
+  EXPECT_EQ(store.load("estadisticas.ini").text.size(), largest.size());
+  EXPECT_EQ(store.load("estadisticas.ini", 100).why, "larger than 100 bytes");
+}
+
+// One game a data folder: a second lock on it is refused while the first is held, and is free once it goes.
+TEST_F(DiskStoreTest, OneLockAFolder) {
+  const std::string dir = (root / "made").string();
+  {
+    rt::FolderLock first(dir);
+    EXPECT_TRUE(first.held()) << first.why();
+    EXPECT_TRUE(fs::is_directory(dir)) << "a missing folder is made";
+    rt::FolderLock second(dir);
+    EXPECT_FALSE(second.held());
+    EXPECT_TRUE(second.taken_by_another());
+    EXPECT_EQ(second.why(), "another game is using " + dir);
+  }
+  rt::FolderLock again(dir);
+  EXPECT_TRUE(again.held());
+  EXPECT_TRUE(fs::is_empty(dir)) << "the lock adds no file";
 }
 
 TEST_F(DiskStoreTest, ALinkLoopIsAnErrorNotAHang) {

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "levels/level_controller.h"
+#include "runtime/headless/recording_canvas.h"
 #include "shell/overlay.h"
 #include "shell/tracks.h"
 #include "tests/levels/level_play.h"
@@ -184,20 +187,29 @@ TEST(Pause, OnlyThePauseButtonAnswersAndDraws) {
   EXPECT_FALSE(f.canvas.sprites("sprPartitura").empty());
 }
 
-// The picture: captured at each pause in the data directory, loaded once while paused, drawn at (0, 0)
-// under "PAUSA", freed on resume and replaced by the next pause.
-TEST(PausePicture, EachPauseCapturesAndShowsItsOwnPicture) {
+// A PNG of the room's size, marked so two pictures differ.
+std::string room_picture(const test::GameFixture& f, const std::string& mark) {
+  return rt::RecordingCanvas::png_head(unsigned(f.game.room().width), unsigned(f.game.room().height)) + mark;
+}
+
+bool draws_an_image(const test::GameFixture& f) {
+  const auto& frame = f.canvas.last_frame();
+  return std::any_of(frame.begin(), frame.end(), [](const auto& d) { return d.kind == rt::DrawCall::Image; });
+}
+
+// The picture: written at each pause through the store as "pausa.png", decoded once while paused, drawn at
+// (0, 0) under "PAUSA", freed on resume and replaced by the next pause.
+TEST(PausePicture, EachPauseWritesAndShowsItsOwnPicture) {
   test::GameFixture f("Level1");
-  f.store.dir = "/data";
   f.frames(20);
   for (int pause = 1; pause <= 2; ++pause) {
     SCOPED_TRACE(pause);
+    f.canvas.picture = room_picture(f, "pause " + std::to_string(pause));
     press_at_place(f, velmo::kPausePlace);
     f.frames(3);
-    ASSERT_EQ(f.canvas.captures.size(), std::size_t(pause));
-    EXPECT_EQ(f.canvas.captures.back(), "/data/pausa.png");
-    ASSERT_EQ(f.canvas.loads.size(), std::size_t(pause));
-    EXPECT_EQ(f.canvas.loads.back(), "/data/pausa.png");
+    EXPECT_EQ(f.store.files["pausa.png"], f.canvas.picture);
+    ASSERT_EQ(f.canvas.decoded.size(), std::size_t(pause)) << "decoded once a pause";
+    EXPECT_EQ(f.canvas.decoded.back(), f.canvas.picture);
     EXPECT_EQ(f.canvas.images_held, 1);
     const rt::ImageId id = pause_button(f).Fondo;
     const auto& frame = f.canvas.last_frame();
@@ -213,44 +225,87 @@ TEST(PausePicture, EachPauseCapturesAndShowsItsOwnPicture) {
     EXPECT_EQ(pause_button(f).Fondo, -1);
     f.frames(30);
   }
+  EXPECT_TRUE(f.store.reports.empty());
 }
 
-// A picture that cannot be loaded is neither drawn nor freed; the load is tried again at each drawing and
-// "PAUSA" still shows.
-TEST(PausePicture, OneThatFailsToLoadIsNeitherDrawnNorFreed) {
-  test::GameFixture f("LevelF3");
-  f.canvas.fail_load = true;
-  pause_with_picture(f);
-  f.frames(4);
-  EXPECT_EQ(f.canvas.loads.size(), 5u);
-  for (const rt::DrawCall& d : f.canvas.last_frame()) EXPECT_NE(d.kind, rt::DrawCall::Image);
-  EXPECT_EQ(f.canvas.texts("PAUSA").size(), 1u);
-  press_at_place(f, velmo::kPausePlace);
-  EXPECT_TRUE(f.canvas.frees.empty());
-  EXPECT_EQ(pause_button(f).Pausa, 0);
+// A picture that is refused or fails to decode is tried once a pause, never drawn or freed, says why in one
+// line, and "PAUSA" still shows. The header alone refuses what is not a picture of the room.
+TEST(PausePicture, OneThatCannotBeShownIsTriedOnceAPause) {
+  struct Case {
+    const char* what;
+    std::function<void(test::GameFixture&)> make;
+    bool decoded;  // whether it got as far as the decoder
+    std::string says;
+  };
+  const Case cases[] = {
+      {"fails to decode", [](test::GameFixture& f) { f.canvas.fail_load = true; }, true, "it could not be decoded"},
+      {"larger than the room", [](test::GameFixture& f) { f.canvas.picture = rt::RecordingCanvas::png_head(20000, 20000); },
+       false, "its header claims 20000x20000, not a picture of the room"},
+      {"no size", [](test::GameFixture& f) { f.canvas.picture = rt::RecordingCanvas::png_head(0, 768); }, false,
+       "its header claims 0x768"},
+      {"not a PNG", [](test::GameFixture& f) { f.canvas.picture = "GIF89a" + std::string(40, '\xff'); }, false,
+       "not a PNG picture"},
+      {"too many bytes", [](test::GameFixture& f) { f.canvas.picture = room_picture(f, std::string(5 << 20, 'x')); },
+       false, "cannot write /data/pausa.png: the picture is too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::GameFixture f("LevelF3");
+    f.store.dir = "/data";
+    f.frames(20);
+    c.make(f);
+    for (int pause = 1; pause <= 2; ++pause) {
+      press_at_place(f, velmo::kPausePlace);
+      f.frames(4);
+      EXPECT_EQ(f.canvas.decoded.size(), c.decoded ? std::size_t(pause) : 0u);
+      EXPECT_FALSE(draws_an_image(f));
+      EXPECT_EQ(f.canvas.texts("PAUSA").size(), 1u);
+      ASSERT_EQ(f.store.reports.size(), std::size_t(pause)) << "one line a pause";
+      EXPECT_NE(f.store.reports.back().find(c.says), std::string::npos) << f.store.reports.back();
+      press_at_place(f, velmo::kPausePlace);
+      EXPECT_EQ(pause_button(f).Pausa, 0);
+      f.frames(2);
+    }
+    EXPECT_TRUE(f.canvas.frees.empty());
+  }
 }
 
-// Nor does a failed capture stop the pause; and a room left while paused takes its picture along.
-TEST(PausePicture, AFailedCaptureStillPausesAndALeftRoomFreesThePicture) {
+// A capture that fails keeps the old file and shows no picture at all, never the old one; the pause works
+// the same. A room left while paused takes its picture along.
+TEST(PausePicture, AFailedCaptureKeepsTheOldFileAndShowsNoPicture) {
+  struct Case {
+    const char* what;
+    std::function<void(test::GameFixture&)> fail;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"the screen", [](test::GameFixture& f) { f.canvas.fail_capture = true; },
+       "cannot write pausa.png: the screen could not be read"},
+      {"a full disk", [](test::GameFixture& f) { f.store.fail_writes = true; },
+       "cannot write pausa.png: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::GameFixture f("Level2");
+    f.store.files["pausa.png"] = room_picture(f, "an earlier pause");
+    f.frames(20);
+    c.fail(f);
+    press_at_place(f, velmo::kPausePlace);
+    f.frames(2);
+    EXPECT_EQ(pause_button(f).Pausa, 1);
+    EXPECT_EQ(f.store.files["pausa.png"], room_picture(f, "an earlier pause"));
+    EXPECT_TRUE(f.canvas.decoded.empty());
+    EXPECT_FALSE(draws_an_image(f));
+    EXPECT_EQ(f.canvas.texts("PAUSA").size(), 1u);
+    EXPECT_EQ(f.store.reports, std::vector<std::string>{c.says});
+  }
   test::GameFixture f("Level2");
-  f.canvas.fail_capture = true;
   pause_with_picture(f);
   f.frames(2);
-  EXPECT_EQ(pause_button(f).Pausa, 1);
   EXPECT_EQ(f.canvas.images_held, 1);
   f.game.goto_room("MundosSol");  // only the automation interface can, while paused
   f.frames(1);
   EXPECT_EQ(f.canvas.images_held, 0);
-}
-
-TEST(Pause, AMemoryStoreHasNoPictureYetPauses) {
-  test::GameFixture f("Level1");
-  f.frames(20);
-  press_at_place(f, velmo::kPausePlace);
-  f.frames(2);
-  EXPECT_TRUE(f.canvas.captures.empty());
-  EXPECT_TRUE(f.canvas.loads.empty());
-  EXPECT_EQ(f.canvas.texts("PAUSA").size(), 1u);
 }
 
 TEST(TrackToggle, OffSurvivesAPauseAndOnStartsTheTrackFromItsBeginning) {

@@ -2,6 +2,7 @@
 // a part of a file or a damaged one, and saves that cannot be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -135,6 +136,21 @@ TEST(SaveFile, NewPlayerFirstLevelThenCargarInANewRun) {
   EXPECT_EQ(g.state().sol[1], 37);
   EXPECT_EQ(g.state().Fa[3], 8);
   EXPECT_EQ(g.state().nivel, 1);  // current levels are never restored
+}
+
+// One reading of the file serves the whole load, file or not; and a load alone writes nothing.
+TEST(SaveFile, CargarReadsTheFileOnce) {
+  for (bool there : {true, false}) {
+    test::GameFixture f;
+    if (there) f.store.files[kFile] = "[dato1]\nnombre0=\"A\"\nScore=5\n[dato3]\nsol1=37\n[dato4]\nfa2=8\n";
+    press_cargar(f);
+    EXPECT_EQ(f.game.room_name(), "Seleccion");
+    EXPECT_EQ(std::count(f.store.loaded.begin(), f.store.loaded.end(), kFile), 1) << there;
+    EXPECT_EQ(f.state().sol[1], there ? 37 : 0);
+    EXPECT_EQ(f.state().Fa[2], there ? 8 : 0);
+    EXPECT_EQ(f.state().scoretotal, there ? 5 : 0);
+    EXPECT_EQ(f.store.files.count(kFile), there ? 1u : 0u);
+  }
 }
 
 struct LoadCase {
