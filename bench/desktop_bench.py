@@ -7,7 +7,8 @@ Prints, each the median of five runs after a warm-up run:
   - processor time over 10 s on the title, the mode choice, in a level (Level1, notes standing in their
     windows), on a world page and on a piano at rest, in % of one core, for the game and for the X server
     that shows it; and how often the game's main thread wakes, in wakeups a second (its context switches);
-  - resident memory 5 s into a level (and, with --long, after 10 minutes of it);
+  - resident memory on the title (12 s in), 5 s into a level, and 5 s into a level after 5 s on the title
+    (and, with --long, after 10 minutes of a level);
   - press-to-sound: from a press injected on a note-name button to the moment the first non-silent sample of
     its answer sound is mixed, through SDL's disk audio driver, with every other sound silenced (a real
     device adds its own buffer, one mixing buffer of 256 frames: 5.8 ms).
@@ -225,7 +226,7 @@ def at_rest(args, screen, room, warm_up=2.0, window=10.0):
         time.sleep(window)
         b, x1, w1, t1 = game.cpu_ticks(), process_ticks(screen.proc.pid), game.main_thread_switches(), time.monotonic()
         span = t1 - t0
-        return 100.0 * (b - a) / TICKS / span, 100.0 * (x1 - x0) / TICKS / span, (w1 - w0) / span
+        return 100.0 * (b - a) / TICKS / span, 100.0 * (x1 - x0) / TICKS / span, (w1 - w0) / span, game.rss_mib()
     finally:
         game.close()
 
@@ -234,6 +235,17 @@ def memory_at(args, screen, room, seconds):
     game = in_room(args, screen, room, seconds + 1)
     try:
         time.sleep(seconds)
+        return game.rss_mib()
+    finally:
+        game.close()
+
+
+def memory_after_title_and_level(args, screen, title_seconds=5, level_seconds=5):
+    game = Game(args, screen.display, control=True)
+    try:
+        game.ask("run %d" % (title_seconds * 1000))
+        game.ask("goto Level1")
+        game.ask("run %d" % (level_seconds * 1000))
         return game.rss_mib()
     finally:
         game.close()
@@ -361,16 +373,22 @@ def main():
             results = median_of(args.runs, lambda: first_frame_ms(args, screen))
             print("first non-blank frame:      " + fmt([f for f, _ in results], "ms"))
             print("  title track heard at:     " + fmt([t for _, t in results], "ms"))
+            after = [t - f for f, t in results if t >= 0]
+            print("  title track after frame 1: " + (fmt(after, "ms") if after else "never heard"))
         for name, room in (("title", None), ("choice", "Seleccion"), ("level", "Level1"), ("world", "MundosSol"),
                            ("piano", "PianoSol")):
             if not wanted(name):
                 continue
             results = median_of(args.runs, lambda: at_rest(args, screen, room))
-            print("CPU over 10 s, %-11s " % (name + ":") + fmt([c for c, _, _ in results], "% of a core"))
-            print("  X server:                 " + fmt([x for _, x, _ in results], "% of a core"))
-            print("  main thread wakeups:      " + fmt([w for _, _, w in results], "/s"))
+            print("CPU over 10 s, %-11s " % (name + ":") + fmt([c for c, _, _, _ in results], "% of a core"))
+            print("  X server:                 " + fmt([x for _, x, _, _ in results], "% of a core"))
+            print("  main thread wakeups:      " + fmt([w for _, _, w, _ in results], "/s"))
+            if name == "title":
+                print("  RSS at 12 s:              " + fmt([m for _, _, _, m in results], "MiB"))
         if wanted("memory"):
             print("RSS at 5 s in a level:      " + fmt(median_of(args.runs, lambda: memory_at(args, screen, "Level1", 5)),
+                                                    "MiB"))
+            print("RSS, 5 s title + 5 s level: " + fmt(median_of(args.runs, lambda: memory_after_title_and_level(args, screen)),
                                                     "MiB"))
         if wanted("tap"):
             delays = tap_to_sound_ms(args, screen, args.runs)

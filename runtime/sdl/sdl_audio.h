@@ -1,8 +1,15 @@
 #pragma once
-// Sound through SDL_mixer: plays what the runtime's Mixer tells it, on the channel it is told.
-// Every sound of the manifest is decoded on a thread of its own from the start, so a room's sounds are
-// ready before its first frame; one asked for before it is ready starts as soon as it is.
+// Sound on SDL's audio device: plays what the runtime's Mixer tells it, on the channel it is told, mixed here.
+// Once the first frame is done, a thread of its own opens the device and loads the sounds, so the first frame
+// waits for neither. The short sounds are decoded whole; the long ones (the looped tracks) are kept as their
+// Ogg bytes and decoded as they play. A sound asked for before it is ready starts as soon as it is. Without a
+// device, every sound runs its course silently, as with --mute.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,16 +17,19 @@
 #include "runtime/mixer.h"
 #include "runtime/sprites.h"
 
-struct Mix_Chunk;
-
 namespace rt {
+
+class SilentAudio;
 
 class SdlAudio : public AudioBackend {
  public:
   // Frames of the mixing buffer asked of the device: 256 at 44.1 kHz is under 6 ms.
   static constexpr int kBufferFrames = 256;
+  // Sounds at least this long (by the manifest) play from their Ogg bytes instead of being held decoded.
+  static constexpr double kStreamFromMs = 5000;
 
-  // The sound device, or the silent backend when none can be opened, so the game runs either way.
+  // Returns at once, always an SdlAudio; the device opens later (see above), or the sounds play silently if
+  // none can be opened.
   static std::unique_ptr<AudioBackend> open(const AssetManifest& assets, int channels = 32, bool verbose = false);
   ~SdlAudio() override;
 
@@ -29,29 +39,51 @@ class SdlAudio : public AudioBackend {
   void pause(int channel) override;
   void resume(int channel) override;
   bool busy(int channel) const override;
-  void advance_ms(double ms) override;  // starts the waiting sounds whose decoding has finished
+  void advance_ms(double ms) override;  // starts the loading, then the waiting sounds whose turn has come
 
-  // Blocks until every sound is decoded; for tests and tools.
+  // For tests and tools: opens the device and loads every sound now, and blocks until that is done.
   void wait_loaded();
+  // Once the device was tried: whether sound is heard.
+  bool has_device() const { return device_state_ == kOpen; }
+  // For tests and tools: blocks until the device has played the channel's sound to its end (or it was
+  // stopped); false if that took longer than `limit`.
+  bool wait_idle(int channel, std::chrono::milliseconds limit);
 
  private:
   class Loader;
-  // A start asked for before its sound was decoded.
+  struct Sound;  // a loaded sound: decoded samples, or the Ogg bytes of a streamed one
+  struct Voice;  // what a channel plays, and where it stands
+  // A start asked for before its sound was loaded.
   struct Waiting {
     std::string sound;
     bool loop = false;
     bool paused = false;
     bool active = false;
   };
-  SdlAudio(const AssetManifest& assets, int channels);
-  // The decoded sound; null while it is still being decoded (`*pending` true) or when it cannot be.
-  Mix_Chunk* chunk(const std::string& sound, bool* pending);
-  void start(int channel, Mix_Chunk* c, bool loop);
+  SdlAudio(const AssetManifest& assets, int channels, bool verbose);
+  bool open_device(bool verbose);  // the loader's thread
+  void start_waiting_silently();
+  // The loaded sound; null while it is still loading (`*pending` true) or when it cannot be.
+  std::shared_ptr<const Sound> sound(const std::string& name, bool* pending);
+  void start(int channel, const std::shared_ptr<const Sound>& s, bool loop);
+  static void mix(void* self, std::uint8_t* out, int bytes);  // the device's thread
 
+  enum DeviceState { kOpening, kOpen, kNone };
+  const AssetManifest* assets_;
   int channels_;
+  std::uint32_t device_ = 0;                    // set before device_state_ leaves kOpening
+  std::atomic<int> device_state_{kOpening};
+  std::unique_ptr<SilentAudio> silent_;         // without a device
   std::unique_ptr<Loader> loader_;
-  std::unordered_map<std::string, Mix_Chunk*> chunks_;  // the sounds this thread has taken from the loader
-  std::vector<Waiting> waiting_;                        // by channel
+  std::unordered_map<std::string, std::shared_ptr<const Sound>> sounds_;  // taken from the loader
+  std::vector<Waiting> waiting_;                                          // by channel
+
+  // Shared with the device's thread.
+  mutable std::mutex mutex_;
+  std::condition_variable idle_;
+  std::vector<std::unique_ptr<Voice>> voices_;  // by channel; null when the channel is free
+  std::vector<std::int32_t> sum_;               // the mixing buffer
+  std::vector<std::int16_t> decoded_;           // a streamed voice's samples, before they are added
 };
 
 }  // namespace rt
