@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <list>
@@ -72,6 +73,8 @@ struct TextTexture {
 // may still be named by this frame's draw list, so it is only handed over, for the canvas to free later.
 class TextureCache {
  public:
+  using Entry = std::list<std::pair<std::string, TextTexture>>::iterator;
+
   TextureCache(std::size_t max_entries, std::size_t max_bytes) : max_entries_(max_entries), max_bytes_(max_bytes) {}
   ~TextureCache() {
     for (SDL_Texture* t : drop()) SDL_DestroyTexture(t);
@@ -91,6 +94,7 @@ class TextureCache {
     order_.emplace_front(std::move(key), t);
     index_[order_.front().first] = order_.begin();
     while ((bytes_ > max_bytes_ || order_.size() > max_entries_) && order_.size() > 1) {
+      ++generation_;
       retired.push_back(order_.back().second.texture);
       bytes_ -= bytes_of(order_.back().second);
       index_.erase(order_.back().first);
@@ -99,10 +103,22 @@ class TextureCache {
     return &order_.front().second;
   }
 
+  // The entry found or added last; it stays valid while `generation()` stays the same.
+  Entry front() { return order_.begin(); }
+  // Counts the times any entry went.
+  std::uint64_t generation() const { return generation_; }
+
+  const TextTexture* touch(Entry it, long frame) {
+    order_.splice(order_.begin(), order_, it);
+    it->second.used = frame;
+    return &it->second;
+  }
+
   // Those not drawn since `frame` go; true when any did.
   bool drop_unused_since(long frame, std::vector<SDL_Texture*>& retired) {
     const std::size_t before = order_.size();
     while (!order_.empty() && order_.back().second.used < frame) {
+      ++generation_;
       retired.push_back(order_.back().second.texture);
       bytes_ -= bytes_of(order_.back().second);
       index_.erase(order_.back().first);
@@ -117,6 +133,7 @@ class TextureCache {
     order_.clear();
     index_.clear();
     bytes_ = 0;
+    ++generation_;
     return all;
   }
 
@@ -130,6 +147,7 @@ class TextureCache {
   static constexpr std::size_t kEntryOverhead = 256;
   std::size_t max_entries_, max_bytes_;
   std::size_t bytes_ = 0;
+  std::uint64_t generation_ = 0;
   std::list<std::pair<std::string, TextTexture>> order_;
   std::unordered_map<std::string, std::list<std::pair<std::string, TextTexture>>::iterator> index_;
 };
@@ -228,6 +246,16 @@ template <class T>
 void append_bytes(std::string& key, T value) {
   key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
+
+// A text call of the last frame and the texture it found: a screen draws the same texts in the same order
+// frame after frame, so the call at the same place is checked first, with no key made or looked up.
+struct TextCall {
+  std::string font, text;
+  Colour colour = kBlack;
+  char layout = '-';  // the alignment of a text of several lines, else '-'
+  TextureCache::Entry entry;
+  std::uint64_t generation = 0;  // of the cache when `entry` was taken
+};
 
 // One call of a frame, resolved to a texture or a colour, so that two frames compare call by call.
 struct DrawOp {
@@ -352,6 +380,8 @@ struct SdlCanvas::Impl {
   long drawn = 0;
   long recorded = 0;  // frames begun
   std::string key;  // reused for every text's cache key
+  std::vector<TextCall> text_calls;  // of the last frames, by their place in the frame
+  std::size_t text_call = 0;         // the place of the next text call in this frame
 
   explicit Impl(const AssetManifest& a) : assets(a) {}
 
@@ -469,6 +499,7 @@ struct SdlCanvas::Impl {
       }
     }
     ops.clear();
+    text_call = 0;
     ops_background = background;
     in_frame = true;
   }
@@ -677,10 +708,40 @@ struct SdlCanvas::Impl {
   // Rendered in its colour rather than tinted when drawn: a tinted copy is several times slower in software.
   const TextTexture* text_texture(const std::string& font_name, const std::string& s, Colour c, HAlign align) {
     const bool lines = s.find('\n') != std::string::npos;
+    const char layout = lines ? char('0' + int(align)) : '-';
+    const std::size_t place = text_call++;
+    if (place < text_calls.size()) {
+      const TextCall& last = text_calls[place];
+      if (last.generation == texts.generation() && last.colour == c && last.layout == layout && last.text == s &&
+          last.font == font_name)
+        return texts.touch(last.entry, recorded);
+    }
+    text_key(font_name, s, c, layout);
+    const TextTexture* e = texts.find(key, recorded);
+    if (!e) e = render_text(font_name, s, c, align, lines);
+    if (e) remember_text_call(place, font_name, s, c, layout);
+    return e;
+  }
+
+  void text_key(const std::string& font_name, const std::string& s, Colour c, char layout) {
     key.assign(font_name).append(1, '\x1f');
     append_bytes(key, c);
-    key.append(1, lines ? char('0' + int(align)) : '-').append(s);
-    if (const TextTexture* e = texts.find(key, recorded)) return e;
+    key.append(1, layout).append(s);
+  }
+
+  void remember_text_call(std::size_t place, const std::string& font_name, const std::string& s, Colour c, char layout) {
+    if (place >= text_calls.size()) text_calls.resize(place + 1);
+    TextCall& call = text_calls[place];
+    call.font = font_name;
+    call.text = s;
+    call.colour = c;
+    call.layout = layout;
+    call.entry = texts.front();
+    call.generation = texts.generation();
+  }
+
+  // Renders the text whose key is in `key` and keeps it.
+  const TextTexture* render_text(const std::string& font_name, const std::string& s, Colour c, HAlign align, bool lines) {
     TTF_Font* f = font(font_name);
     if (!f) return nullptr;
     const SDL_Color colour{Uint8(colour_red(c)), Uint8(colour_green(c)), Uint8(colour_blue(c)), 255};
@@ -705,7 +766,9 @@ struct SdlCanvas::Impl {
 
   // A text turned by `angle` degrees about its alignment point, turned once and kept: the titles wobble
   // through a few dozen angles, and turning in software is many times dearer than copying.
-  const TextTexture* turned_text(const TextTexture& upright, double angle, SDL_FPoint anchor) {
+  const TextTexture* turned_text(const TextTexture& upright, const std::string& font_name, const std::string& s,
+                                 HAlign align, double angle, SDL_FPoint anchor) {
+    text_key(font_name, s, upright.colour, s.find('\n') != std::string::npos ? char('0' + int(align)) : '-');
     key.append(1, '\x1e');
     append_bytes(key, std::lround(angle * 1000));
     append_bytes(key, std::lround(anchor.x * 2));
@@ -866,7 +929,7 @@ void SdlCanvas::text(double x, double y, const std::string& s, double angle, dou
   const double ax = state.halign == HAlign::Left ? 0 : state.halign == HAlign::Center ? w / 2 : w;
   const double ay = state.valign == VAlign::Top ? 0 : state.valign == VAlign::Middle ? h / 2 : h;
   if (angle != 0 && scale == 1) {
-    const TextTexture* t = m.turned_text(*e, angle, SDL_FPoint{float(ax), float(ay)});
+    const TextTexture* t = m.turned_text(*e, state.font, s, state.halign, angle, SDL_FPoint{float(ax), float(ay)});
     if (!t) return;
     const SDL_FRect dst{float(std::lround(x) - t->ox), float(std::lround(y) - t->oy), float(t->w), float(t->h)};
     m.add_copy(t->texture, nullptr, dst, 0, {}, 0, true, kWhite, state.alpha, false);

@@ -266,6 +266,50 @@ TEST_F(CanvasTest, RenderedTextsAreCachedWithinABound) {
   EXPECT_EQ(canvas->cached_texts(), before) << "the same text is rendered once";
 }
 
+// Each text call first checks the texture its place in the frame found last time: a text changed in its
+// words, colour or alignment at that place, or gone from the cache meanwhile, is drawn as itself.
+TEST_F(CanvasTest, ATextChangedAtItsPlaceInTheFrameIsDrawnAsItself) {
+  struct Step {
+    const char* what;
+    const char* first;
+    const char* second;
+    Colour colour;
+    rt::HAlign align;
+    int crowd;  // other texts drawn in a frame before this one, enough to push the cache's entries out
+  };
+  const Step steps[] = {
+      {"the first frame", "Sol", "La", kBlack, rt::HAlign::Left, 0},
+      {"the same frame again", "Sol", "La", kBlack, rt::HAlign::Left, 0},
+      {"other words", "Fa", "La", kBlack, rt::HAlign::Left, 0},
+      {"the two swapped", "La", "Fa", kBlack, rt::HAlign::Left, 0},
+      {"another colour", "La", "Fa", kRed, rt::HAlign::Left, 0},
+      {"lines aligned otherwise", "La\nSi", "Fa", kRed, rt::HAlign::Right, 0},
+      {"the same lines", "La\nSi", "Fa", kRed, rt::HAlign::Right, 0},
+      {"after the cache was emptied", "La\nSi", "Fa", kRed, rt::HAlign::Right, 1000},
+  };
+  for (const Step& step : steps) {
+    if (step.crowd > 0)
+      frame([&](rt::Canvas& cv) {
+        for (int i = 0; i < step.crowd; ++i) cv.text(0, 0, "texto " + std::to_string(i), 0, 1);
+      });
+    auto draw = [&](rt::Canvas& cv) {
+      cv.set_colour(step.colour);
+      cv.set_halign(step.align);
+      cv.text(150, 20, step.first, 0, 1);
+      cv.set_halign(rt::HAlign::Left);
+      cv.text(20, 120, step.second, 0, 1);
+    };
+    frame(draw);
+    auto fresh = rt::SdlCanvas::offscreen(assets, kW, kH);
+    fresh->background = kWhite;
+    fresh->set_font("fontTest");
+    fresh->begin_frame(kW, kH);
+    draw(*fresh);
+    fresh->end_frame();
+    EXPECT_EQ(shown, fresh->shown_frame()) << step.what;
+  }
+}
+
 TEST_F(CanvasTest, CaptureWritesTheLastShownFrameEvenMidFrame) {
   frame([](rt::Canvas& cv) {
     cv.set_colour(kRed);

@@ -93,8 +93,6 @@ std::string near_the_limit(std::size_t bytes_short) {
   return s;
 }
 
-std::string vector_json(const std::vector<std::string>& v) { return nlohmann::json(v).dump(); }
-
 const Hostile kHostile[] = {
     {"own_form", [](const fs::path& d) { write_file(d / "estadisticas.ini", kSave); }, Outcome::Rewritten, ""},
     {"byte_order_mark", [](const fs::path& d) { write_file(d / "estadisticas.ini", "\xEF\xBB\xBF" + kSave); },
