@@ -288,7 +288,8 @@ class Flushes(threading.Thread):
     def run(self):
         last = -1
         while not self.done:
-            size = os.path.getsize(self.path) if os.path.exists(self.path) else 0
+            # Steps start when the driver creates the file, with the device: before that no sample was mixed.
+            size = os.path.getsize(self.path) if os.path.exists(self.path) else last
             if size != last:
                 self.steps.append((time.monotonic(), size))
                 last = size

@@ -566,10 +566,17 @@ std::string IniDocument::serialise() const {
 // ---------------------------------------------------------------------------------------------------------------
 // IniDocument access
 
+// A section of a few keys is searched in order: most sections are small, and a table each would cost a
+// large file most of its memory.
 const IniDocument::Entry* IniDocument::find(const std::string& section, const std::string& key) const {
   auto s = index_.find(section);
   if (s == index_.end()) return nullptr;
   const Section& sec = sections_[s->second];
+  if (sec.index.empty()) {
+    for (const Entry& e : sec.entries)
+      if (e.key == key) return &e;
+    return nullptr;
+  }
   auto e = sec.index.find(key);
   return e == sec.index.end() ? nullptr : &sec.entries[e->second];
 }
@@ -578,6 +585,14 @@ IniDocument::Entry& IniDocument::slot(const std::string& section, const std::str
   auto [s, new_section] = index_.try_emplace(section, sections_.size());
   if (new_section) sections_.push_back(Section{section, {}, {}});
   Section& sec = sections_[s->second];
+  if (sec.index.empty() && sec.entries.size() < kKeysSearchedInOrder) {
+    for (Entry& e : sec.entries)
+      if (e.key == key) return e;
+    sec.entries.push_back(Entry{key, {}, false});
+    return sec.entries.back();
+  }
+  if (sec.index.empty())
+    for (std::size_t i = 0; i < sec.entries.size(); ++i) sec.index.emplace(sec.entries[i].key, i);
   auto [e, new_key] = sec.index.try_emplace(key, sec.entries.size());
   if (new_key) sec.entries.push_back(Entry{key, {}, false});
   return sec.entries[e->second];

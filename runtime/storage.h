@@ -144,8 +144,9 @@ class IniDocument {
   struct Section {
     std::string name;
     std::vector<Entry> entries;
-    std::unordered_map<std::string, std::size_t> index;  // key -> place in entries
+    std::unordered_map<std::string, std::size_t> index;  // key -> place in entries, once there are many
   };
+  static constexpr std::size_t kKeysSearchedInOrder = 8;
   const Entry* find(const std::string& section, const std::string& key) const;
   Entry& slot(const std::string& section, const std::string& key);
   std::vector<Section> sections_;
