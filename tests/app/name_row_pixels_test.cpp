@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/install.h"
-#include "runtime/headless/silent_audio.h"
-#include "runtime/sdl/sdl_canvas.h"
 #include "shell/context.h"
-#include "tests/harness.h"
+#include "tests/app/pixel_screen.h"
 
 namespace {
 
@@ -22,18 +19,8 @@ const char* const kSlotTypes[] = {"objEstrellabloc", "objEstrellabloc2", "objEst
 // The top right of the room, where the row and the slots stand; nothing else there changes between frames.
 constexpr int kLeft = 530, kBottom = 140;
 
-struct Screen {
-  std::unique_ptr<rt::SdlCanvas> canvas = rt::SdlCanvas::offscreen(test::baked_assets());
-  rt::SilentAudio audio{&test::baked_assets()};
-  rt::MemoryStore store;
-  rt::RecordingAdService ads;
-  rt::Game game{rt::Backends{canvas.get(), &audio, &store, &ads, &test::baked_assets(), [] { return 1; }}};
-
-  explicit Screen(const std::string& room) {
-    velmo::install_game(game);
-    game.start(room);
-    for (int i = 0; i < 20; ++i) game.frame();  // past the fade-in
-  }
+struct Screen : test::PixelScreen {
+  using PixelScreen::PixelScreen;
 
   // The pixels of the top right with the name and the slots shown or hidden.
   std::vector<rt::Colour> shown(bool name, bool slots) {

@@ -7,10 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/install.h"
-#include "runtime/headless/silent_audio.h"
-#include "runtime/sdl/sdl_canvas.h"
-#include "tests/harness.h"
+#include "tests/app/pixel_screen.h"
 #include "worlds/level_node.h"
 
 namespace {
@@ -22,14 +19,9 @@ bool white(rt::Colour c) {
 TEST(NodeLabelPixels, EveryLevelNumberStandsInsideItsDisc) {
   for (const char* page : {"MundosSol", "MundosSol2"}) {
     SCOPED_TRACE(page);
-    auto canvas = rt::SdlCanvas::offscreen(test::baked_assets());
-    rt::SilentAudio audio(&test::baked_assets());
-    rt::MemoryStore store;
-    rt::RecordingAdService ads;
-    rt::Game game(rt::Backends{canvas.get(), &audio, &store, &ads, &test::baked_assets(), [] { return 1; }});
-    velmo::install_game(game);
-    game.start(page);
-    for (int i = 0; i < 20; ++i) game.frame();  // past the fade-in, the ratings laid
+    test::PixelScreen screen(page);  // past the fade-in, the ratings laid
+    rt::Game& game = screen.game;
+    rt::SdlCanvas* canvas = screen.canvas.get();
 
     std::vector<velmo::worlds::LevelNode*> nodes;
     for (rt::Instance* i : game.instances("objMundos")) nodes.push_back(dynamic_cast<velmo::worlds::LevelNode*>(i));

@@ -5,11 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/install.h"
-#include "runtime/headless/silent_audio.h"
-#include "runtime/sdl/sdl_canvas.h"
 #include "shell/menus.h"
-#include "tests/harness.h"
+#include "tests/app/pixel_screen.h"
 
 namespace {
 
@@ -36,14 +33,9 @@ struct Lowest {
 };
 
 TEST(SeleccionHeadings, WhiteHeadingsStandOutFromTheirBandAtEveryTilt) {
-  auto canvas = rt::SdlCanvas::offscreen(test::baked_assets());
-  rt::SilentAudio audio(&test::baked_assets());
-  rt::MemoryStore store;
-  rt::RecordingAdService ads;
-  rt::Game game(rt::Backends{canvas.get(), &audio, &store, &ads, &test::baked_assets(), [] { return 1; }});
-  velmo::install_game(game);
-  game.start("Seleccion");
-  for (int i = 0; i < 20; ++i) game.frame();  // past the fade-in
+  test::PixelScreen screen("Seleccion");
+  rt::Game& game = screen.game;
+  rt::SdlCanvas* canvas = screen.canvas.get();
   auto* headings = dynamic_cast<velmo::SelectionDisplay*>(game.first("objControlSeleccion"));
   ASSERT_NE(headings, nullptr);
 
