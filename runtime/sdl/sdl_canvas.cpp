@@ -172,7 +172,11 @@ class TextureCache {
 };
 
 struct Picture {
-  SDL_Texture* texture = nullptr;  // null: could not be loaded
+  SDL_Texture* texture = nullptr;  // null: could not be loaded, or not made yet where `surface` is kept
+  // Where the software renderer draws: the pixels, copied by the processor when drawn upright at their
+  // size; opaque ones in the target's format, the others as runs of pixels. The texture is made for the
+  // other draws, the first time one comes.
+  SDL_Surface* surface = nullptr;
   bool opaque = false;
   long used = 0;  // the last frame that drew it (sprites)
 };
@@ -430,8 +434,8 @@ struct SdlCanvas::Impl {
   bool drop_sprites_unused_since(long oldest_kept) {
     bool dropped = false;
     for (auto it = sprites.begin(); it != sprites.end();) {
-      if (it->second.texture && it->second.used < oldest_kept) {
-        retired.add(it->second.texture);
+      if ((it->second.texture || it->second.surface) && it->second.used < oldest_kept) {
+        retired.add(it->second.texture, it->second.surface);
         it = sprites.erase(it);
         dropped = true;
       } else {
@@ -444,9 +448,9 @@ struct SdlCanvas::Impl {
   void drop_textures() {
     for (TextureCache* cache : {&texts, &turned}) cache->drop(retired);
     free_retired();
-    for (auto& [name, pic] : sprites)
-      if (pic.texture) SDL_DestroyTexture(pic.texture);
+    for (auto& [name, pic] : sprites) retired.add(pic.texture, pic.surface);
     sprites.clear();
+    retired.free();
     for (auto& [id, img] : images) {
       if (img.picture.texture) SDL_DestroyTexture(img.picture.texture);
       img.picture = {};
@@ -703,10 +707,11 @@ struct SdlCanvas::Impl {
     }
     if (op.kind == DrawOp::Blit) {
       SDL_RenderFlush(renderer);
+      if (op.blend == SDL_BLENDMODE_NONE) return copy_rows(op);
       SDL_SetClipRect(target, &clip);
       SDL_SetSurfaceAlphaMod(op.surface, c.a);
       SDL_Rect at{int(op.dst.x), int(op.dst.y), int(op.dst.w), int(op.dst.h)};
-      SDL_BlitSurface(op.surface, nullptr, target, &at);
+      SDL_BlitSurface(op.surface, op.whole ? nullptr : &op.src, target, &at);
       return;
     }
     if (op.kind == DrawOp::Fill && target && c.a < 255) {
@@ -724,7 +729,8 @@ struct SdlCanvas::Impl {
   bool covers_all(const std::vector<DrawOp>& list) const {
     if (list.empty()) return false;
     const DrawOp& op = list.front();
-    return op.kind == DrawOp::Copy && op.blend == SDL_BLENDMODE_NONE && op.angle == 0 && op.flip == 0 &&
+    return (op.kind == DrawOp::Copy || op.kind == DrawOp::Blit) && op.blend == SDL_BLENDMODE_NONE && op.angle == 0 &&
+           op.flip == 0 &&
            op.dst.x <= 0 && op.dst.y <= 0 && op.dst.x + op.dst.w >= w && op.dst.y + op.dst.h >= h;
   }
 
@@ -760,13 +766,17 @@ struct SdlCanvas::Impl {
     ops.push_back(op);
   }
 
-  // A surface put upright on the target's pixels at whole-pixel coordinates.
-  void add_blit(SDL_Surface* s, const SDL_FRect& dst, double alpha) {
+  // A surface put upright on the target's pixels at whole-pixel coordinates; an opaque one drawn at full
+  // opacity is copied.
+  void add_blit(SDL_Surface* s, const SDL_Rect* src, const SDL_FRect& dst, double alpha, bool opaque_pixels) {
     DrawOp op;
     op.kind = DrawOp::Blit;
     op.surface = s;
+    op.whole = src == nullptr;
+    if (src) op.src = *src;
     op.dst = dst;
     op.colour = sdl_colour(kWhite, byte_of(alpha));
+    op.blend = opaque_pixels && op.colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     ops.push_back(op);
   }
 
@@ -786,27 +796,59 @@ struct SdlCanvas::Impl {
     SDL_Surface* same = whole && target && target->format->format != pixels->format->format
                             ? SDL_ConvertSurface(pixels, target->format, 0)
                             : nullptr;
-    Picture p{SDL_CreateTextureFromSurface(renderer, same ? same : pixels), whole};
+    Picture p;
+    p.texture = SDL_CreateTextureFromSurface(renderer, same ? same : pixels);
+    p.opaque = whole;
     if (same) SDL_FreeSurface(same);
     if (p.texture) prepare(p.texture);
     return p;
   }
 
-  const Picture& sprite_picture(const SpriteInfo& s) {
+  Picture& sprite_picture(const SpriteInfo& s) {
     auto it = sprites.find(s.name);
     if (it != sprites.end()) {
       it->second.used = recorded;
       return it->second;
     }
     Picture p;
-    p.used = recorded;
     if (SDL_Surface* pixels = to_argb(IMG_Load(s.file.c_str()))) {
-      p = picture_of(pixels);
-      p.used = recorded;
+      p = target ? surface_picture(pixels) : picture_of(pixels);
       SDL_FreeSurface(pixels);
     }
-    if (!p.texture) report("sprite", s.name);
+    p.used = recorded;
+    if (!p.texture && !p.surface) report("sprite", s.name);
     return sprites[s.name] = p;
+  }
+
+  Picture surface_picture(SDL_Surface* pixels) {
+    Picture p;
+    p.opaque = opaque(pixels);
+    p.surface = p.opaque ? SDL_ConvertSurface(pixels, target->format, 0) : SDL_DuplicateSurface(pixels);
+    if (!p.surface) return p;
+    SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_BLEND);
+    if (!p.opaque) SDL_SetSurfaceRLE(p.surface, 1);
+    return p;
+  }
+
+  SDL_Texture* texture_of(Picture& p) {
+    if (!p.texture && p.surface) {
+      p.texture = SDL_CreateTextureFromSurface(renderer, p.surface);
+      if (p.texture) prepare(p.texture);
+    }
+    return p.texture;
+  }
+
+  // Rows of an opaque surface in the target's format copied into the rectangle being drawn again.
+  void copy_rows(const DrawOp& op) {
+    const SDL_Rect src = op.whole ? SDL_Rect{0, 0, op.surface->w, op.surface->h} : op.src;
+    const SDL_Rect at{int(op.dst.x), int(op.dst.y), src.w, src.h};
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&at, &clip, &in)) return;
+    const int bytes = op.surface->format->BytesPerPixel;
+    const Uint8* from = static_cast<const Uint8*>(op.surface->pixels) +
+                        std::size_t(src.y + in.y - at.y) * op.surface->pitch + std::size_t(src.x + in.x - at.x) * bytes;
+    Uint8* to = static_cast<Uint8*>(target->pixels) + std::size_t(in.y) * target->pitch + std::size_t(in.x) * bytes;
+    for (int y = 0; y < in.h; ++y, from += op.surface->pitch, to += target->pitch) std::memcpy(to, from, std::size_t(in.w) * bytes);
   }
 
   const Picture& image_picture(Image& img) {
@@ -1034,12 +1076,19 @@ void SdlCanvas::sprite(const SpriteDraw& d) {
   Impl& m = *impl_;
   if (!m.in_frame || !d.sprite || d.sprite->width <= 0 || d.sprite->height <= 0) return;
   const SpriteInfo& s = *d.sprite;
-  const Picture& pic = m.sprite_picture(s);
-  SDL_Texture* t = pic.texture;
-  if (!t) return;
+  Picture& pic = m.sprite_picture(s);
   const int frames = std::max(1, s.frames);
   const int frame = ((d.frame % frames) + frames) % frames;
   const SDL_Rect src{frame * s.width, 0, s.width, s.height};
+  if (pic.surface && d.angle == 0 && d.xscale == 1 && d.yscale == 1 && d.blend == kWhite) {
+    // Whole pixels, rounded as a plain copy rounds them.
+    const SDL_FRect at{std::floor(float(d.x - s.xorig) + 0.5f), std::floor(float(d.y - s.yorig) + 0.5f), float(s.width),
+                       float(s.height)};
+    m.add_blit(pic.surface, &src, at, d.alpha, pic.opaque);
+    return;
+  }
+  SDL_Texture* t = m.texture_of(pic);
+  if (!t) return;
   const double sx = std::abs(d.xscale), sy = std::abs(d.yscale);
   // A flipped strip has its origin mirrored inside the destination rectangle.
   const double ox = (d.xscale < 0 ? s.width - s.xorig : s.xorig) * sx;
@@ -1062,7 +1111,7 @@ void SdlCanvas::text(double x, double y, const std::string& s, double angle, dou
     const TextTexture* t = m.turned_text(*e, state.font, s, state.halign, angle, SDL_FPoint{float(ax), float(ay)});
     if (!t) return;
     const SDL_FRect dst{float(std::lround(x) - t->ox), float(std::lround(y) - t->oy), float(t->w), float(t->h)};
-    if (t->surface) m.add_blit(t->surface, dst, state.alpha);
+    if (t->surface) m.add_blit(t->surface, nullptr, dst, state.alpha, false);
     else m.add_copy(t->texture, nullptr, dst, 0, {}, 0, true, kWhite, state.alpha, false);
     return;
   }
