@@ -326,6 +326,7 @@ class Worker {
     if (auto err = rasterise_svg(item.source, png); !err.empty()) return failed(item.where, err);
     Image strip;
     if (!load_png(png, strip)) return failed(item.where, "cannot read the rasterised " + png.string());
+    if (!save_png(png, strip)) return failed(item.where, "cannot write the PNG");  // in the layout fastest to load
     if (strip.width % item.frames != 0)
       return failed(item.where, "width " + std::to_string(strip.width) + " is not a multiple of " +
                                     std::to_string(item.frames) + " frames");

@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <ft2build.h>
+#include <png.h>
 #include FT_FREETYPE_H
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
@@ -18,6 +20,7 @@ namespace bake {
 namespace {
 
 constexpr int kGlyphMargin = 2;  // pixels of clear space around a glyph's ink
+constexpr int kPngDeflateLevel = 3;  // of zlib's 0-9: inflates fastest of all, within a fifth of the smallest size
 
 std::filesystem::path temporary_for(const std::filesystem::path& path) { return path.string() + ".tmp"; }
 
@@ -25,6 +28,30 @@ bool replace(const std::filesystem::path& from, const std::filesystem::path& to)
   std::error_code ec;
   std::filesystem::rename(from, to, ec);
   return !ec;
+}
+
+// Rows unfiltered and deflated at a fast level: the game decodes such a file several times faster than
+// one with adaptive row filters (undoing them costs more than inflating), at about the same size.
+// Nothing with a destructor lives in here: libpng reports errors by longjmp.
+bool write_png_rows(std::FILE* file, int width, int height, bool opaque, const std::uint8_t* const* rows) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, kPngDeflateLevel);
+  png_write_info(png, info);
+  png_write_image(png, const_cast<png_bytepp>(rows));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }
 
 struct FreeType {
@@ -73,13 +100,31 @@ bool load_png(const std::filesystem::path& path, Image& image) {
 }
 
 bool save_png(const std::filesystem::path& path, const Image& image) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                                      image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
+  const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
+  if (image.width <= 0 || image.height <= 0 || image.rgba.size() != pixels * 4) return false;
+  // A picture without transparency is kept as RGB, as the rasteriser writes it.
+  bool opaque = true;
+  for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
+  const int channels = opaque ? 3 : 4;
+  std::vector<std::uint8_t> packed;
+  if (opaque) {
+    packed.resize(pixels * 3);
+    for (std::size_t i = 0; i < pixels; ++i) std::memcpy(&packed[i * 3], &image.rgba[i * 4], 3);
+  }
+  const std::uint8_t* data = opaque ? packed.data() : image.rgba.data();
+  std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) rows[y] = data + static_cast<std::size_t>(y) * image.width * channels;
   const auto tmp = temporary_for(path);
-  const bool saved = IMG_SavePNG(s, tmp.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return saved && replace(tmp, path);
+  std::FILE* file = std::fopen(tmp.c_str(), "wb");
+  if (!file) return false;
+  bool saved = write_png_rows(file, image.width, image.height, opaque, rows.data());
+  saved = std::fclose(file) == 0 && saved;
+  if (!saved) {
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  return replace(tmp, path);
 }
 
 std::string rasterise_svg(const std::filesystem::path& svg, const std::filesystem::path& png) {

@@ -22,7 +22,8 @@ struct PixelBox {
 PixelBox opaque_box(const Image& strip, int frames);
 
 bool load_png(const std::filesystem::path& path, Image& image);
-bool save_png(const std::filesystem::path& path, const Image& image);  // atomic: temporary file, then rename
+// Atomic (a temporary file, then a rename); RGB when every pixel is opaque, else RGBA; fast to decode.
+bool save_png(const std::filesystem::path& path, const Image& image);
 
 // Runs rsvg-convert; returns an error message, empty on success.
 std::string rasterise_svg(const std::filesystem::path& svg, const std::filesystem::path& png);

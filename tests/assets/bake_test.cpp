@@ -117,6 +117,37 @@ TEST(BakeSprites, GlyphsAreCroppedColouredAndPlacedByTheirOrigin) {
   EXPECT_DOUBLE_EQ(fa->yorig, 4);
 }
 
+// Pictures are written again in the layout fastest to decode: every pixel and its alpha come back as they were,
+// whether the picture is opaque (written as RGB) or has clear and half-clear pixels.
+TEST(BakeSprites, SavedPicturesLoadBackPixelForPixel) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::uint8_t alpha_at_odd_pixels;
+  } cases[] = {{"opaque", 255}, {"half-clear", 128}, {"clear", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bake::Image img;
+    img.width = 7, img.height = 5;  // odd sizes: rows are not a multiple of any word
+    for (int i = 0; i < img.width * img.height; ++i)
+      img.rgba.insert(img.rgba.end(), {std::uint8_t(i * 37), std::uint8_t(255 - i), std::uint8_t(i * 11),
+                                       i % 2 ? c.alpha_at_odd_pixels : std::uint8_t(255)});
+    const fs::path file = dir.path() / (std::string(c.name) + ".png");
+    ASSERT_TRUE(bake::save_png(file, img));
+    bake::Image back;
+    ASSERT_TRUE(bake::load_png(file, back));
+    EXPECT_EQ(back.width, img.width);
+    EXPECT_EQ(back.height, img.height);
+    EXPECT_EQ(back.rgba, img.rgba);
+  }
+  bake::Image one;
+  one.width = one.height = 1;
+  one.rgba = {1, 2, 3, 4};
+  const fs::path nowhere = dir.path() / "no-such-folder" / "a.png";
+  EXPECT_FALSE(bake::save_png(nowhere, one));
+  EXPECT_FALSE(fs::exists(nowhere.parent_path()));
+}
+
 TEST(BakeSprites, RebakesOnlyWhatChangedAndRemovesWhatIsGone) {
   TempDir dir;
   dir.write("src/art/a/sprA.svg", kSquare);
