@@ -61,12 +61,31 @@ int flip_of(double xscale, double yscale) {
 // A texture and where its drawn pixels lie; `ox`, `oy` is the text's alignment point inside it.
 struct TextTexture {
   SDL_Texture* texture = nullptr;
+  SDL_Surface* surface = nullptr;  // instead of a texture: drawn by the processor onto the target's pixels
   int w = 0, h = 0;
   SDL_Rect ink{0, 0, 0, 0};  // the pixels that are not fully transparent
   int ox = 0, oy = 0;
   long used = 0;  // the last frame that drew it
   Colour colour = kBlack;
   std::vector<Uint8> mask;  // an upright text's opacity over its ink, row by row, for turning it
+};
+
+// Pixels gone from a cache or a picture table; a frame being recorded may still name them.
+struct Retired {
+  std::vector<SDL_Texture*> textures;
+  std::vector<SDL_Surface*> surfaces;
+
+  void add(SDL_Texture* t, SDL_Surface* s = nullptr) {
+    if (t) textures.push_back(t);
+    if (s) surfaces.push_back(s);
+  }
+  bool empty() const { return textures.empty() && surfaces.empty(); }
+  void free() {
+    for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+    for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);
+    textures.clear();
+    surfaces.clear();
+  }
 };
 
 // Textures by key, most recently used first; past the bound in bytes the oldest go. A texture that goes
@@ -77,7 +96,9 @@ class TextureCache {
 
   TextureCache(std::size_t max_entries, std::size_t max_bytes) : max_entries_(max_entries), max_bytes_(max_bytes) {}
   ~TextureCache() {
-    for (SDL_Texture* t : drop()) SDL_DestroyTexture(t);
+    Retired all;
+    drop(all);
+    all.free();
   }
 
   const TextTexture* find(const std::string& key, long frame) {
@@ -88,14 +109,14 @@ class TextureCache {
     return &it->second->second;
   }
 
-  const TextTexture* add(std::string key, TextTexture t, long frame, std::vector<SDL_Texture*>& retired) {
+  const TextTexture* add(std::string key, TextTexture t, long frame, Retired& retired) {
     bytes_ += bytes_of(t);
     t.used = frame;
     order_.emplace_front(std::move(key), t);
     index_[order_.front().first] = order_.begin();
     while ((bytes_ > max_bytes_ || order_.size() > max_entries_) && order_.size() > 1) {
       ++generation_;
-      retired.push_back(order_.back().second.texture);
+      retired.add(order_.back().second.texture, order_.back().second.surface);
       bytes_ -= bytes_of(order_.back().second);
       index_.erase(order_.back().first);
       order_.pop_back();
@@ -115,11 +136,11 @@ class TextureCache {
   }
 
   // Those not drawn since `frame` go; true when any did.
-  bool drop_unused_since(long frame, std::vector<SDL_Texture*>& retired) {
+  bool drop_unused_since(long frame, Retired& retired) {
     const std::size_t before = order_.size();
     while (!order_.empty() && order_.back().second.used < frame) {
       ++generation_;
-      retired.push_back(order_.back().second.texture);
+      retired.add(order_.back().second.texture, order_.back().second.surface);
       bytes_ -= bytes_of(order_.back().second);
       index_.erase(order_.back().first);
       order_.pop_back();
@@ -127,14 +148,12 @@ class TextureCache {
     return order_.size() != before;
   }
 
-  std::vector<SDL_Texture*> drop() {
-    std::vector<SDL_Texture*> all;
-    for (auto& [key, t] : order_) all.push_back(t.texture);
+  void drop(Retired& retired) {
+    for (auto& [key, t] : order_) retired.add(t.texture, t.surface);
     order_.clear();
     index_.clear();
     bytes_ = 0;
     ++generation_;
-    return all;
   }
 
   int size() const { return int(order_.size()); }
@@ -153,7 +172,11 @@ class TextureCache {
 };
 
 struct Picture {
-  SDL_Texture* texture = nullptr;  // null: could not be loaded
+  SDL_Texture* texture = nullptr;  // null: could not be loaded, or not made yet where `surface` is kept
+  // Where the software renderer draws: the pixels, copied by the processor when drawn upright at their
+  // size; opaque ones in the target's format, the others as runs of pixels. The texture is made for the
+  // other draws, the first time one comes.
+  SDL_Surface* surface = nullptr;
   bool opaque = false;
   long used = 0;  // the last frame that drew it (sprites)
 };
@@ -259,9 +282,10 @@ struct TextCall {
 
 // One call of a frame, resolved to a texture or a colour, so that two frames compare call by call.
 struct DrawOp {
-  enum Kind : Uint8 { Copy, Fill, Outline };
+  enum Kind : Uint8 { Copy, Blit, Fill, Outline };  // Blit: a surface put on the target's pixels, upright
   Kind kind = Copy;
   SDL_Texture* texture = nullptr;
+  SDL_Surface* surface = nullptr;
   bool whole = true;  // the whole texture, else `src`
   SDL_Rect src{0, 0, 0, 0};
   SDL_FRect dst{0, 0, 0, 0};
@@ -276,7 +300,7 @@ bool same_rect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y 
 bool same_rect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 bool same_op(const DrawOp& a, const DrawOp& b) {
-  return a.kind == b.kind && a.texture == b.texture && a.whole == b.whole && (a.whole || same_rect(a.src, b.src)) &&
+  return a.kind == b.kind && a.texture == b.texture && a.surface == b.surface && a.whole == b.whole && (a.whole || same_rect(a.src, b.src)) &&
          same_rect(a.dst, b.dst) && a.angle == b.angle && a.centre.x == b.centre.x && a.centre.y == b.centre.y &&
          a.flip == b.flip && a.colour.r == b.colour.r && a.colour.g == b.colour.g && a.colour.b == b.colour.b &&
          a.colour.a == b.colour.a && a.blend == b.blend;
@@ -352,21 +376,28 @@ class Damage {
 
 // A frame is recorded as a list of draw calls and drawn at its end, only when the list differs from the
 // last one drawn: a screen at rest costs its logic alone. Since nothing is drawn while a frame is recorded,
-// the one target always holds the last shown frame. Offscreen, the software renderer draws straight into
-// `frame`, where translucent fills are done by hand (SDL's own are slow there); in a window, into `shown`.
+// the one target always holds the last shown frame. Where SDL's software renderer draws, it draws on a
+// surface, `target`: offscreen `frame`; in a window the window's own pixels while the window is the room's
+// size, else `frame`, scaled into the letterbox when shown. Translucent fills and turned texts are put on
+// those pixels by hand (SDL's own are slow there). An accelerated renderer draws into `shown`.
 struct SdlCanvas::Impl {
   const AssetManifest& assets;
   SDL_Window* window = nullptr;  // null offscreen
   SDL_Renderer* renderer = nullptr;
-  SDL_Surface* frame = nullptr;  // offscreen
-  SDL_Texture* shown = nullptr;  // in a window
+  SDL_Surface* frame = nullptr;   // offscreen, or a software window of another size than the room
+  SDL_Surface* target = nullptr;  // where the software renderer draws; null with an accelerated one
+  SDL_Texture* shown = nullptr;   // in a window, with an accelerated renderer
+  bool software_window = false;   // a window drawn by the software renderer
+  bool on_window_pixels = false;  // `target` is the window's own surface
+  bool window_pixels_lost = false;  // the window's surface could not be shown: bind it again
+  int bound_w = 0, bound_h = 0;   // the window's size when `target` was chosen
   int w = 0, h = 0;
   bool in_frame = false;
   std::unordered_map<std::string, Picture> sprites;
   std::unordered_map<std::string, TTF_Font*> fonts;       // null: could not be opened
   TextureCache texts{kTexts, kTextBytes};
   TextureCache turned{kTurnedTexts, kTurnedTextBytes};
-  std::vector<SDL_Texture*> retired;  // gone from a cache, freed once no frame being drawn names them
+  Retired retired;  // gone from a cache, freed once no frame being drawn names them
   std::map<ImageId, Image> images;
   ImageId next_image = 1;
   std::set<std::string> reported;
@@ -375,7 +406,6 @@ struct SdlCanvas::Impl {
   Colour ops_background = kBlack, last_background = kBlack;
   Damage damage;  // where the frame being drawn differs from the last one shown
   SDL_Rect clip{0, 0, 0, 0};  // the rectangle being drawn again
-  bool partial_present = false;  // the window's pixels can be sent by the rectangle (software renderer)
   bool redraw = true;  // the next frame is drawn even if its list matches the last one
   long drawn = 0;
   long recorded = 0;  // frames begun
@@ -397,16 +427,15 @@ struct SdlCanvas::Impl {
 
   void free_retired() {
     if (retired.empty()) return;
-    for (SDL_Texture* t : retired) SDL_DestroyTexture(t);
-    retired.clear();
+    retired.free();
     redraw = true;  // the last list may name a freed texture whose address comes back
   }
 
   bool drop_sprites_unused_since(long oldest_kept) {
     bool dropped = false;
     for (auto it = sprites.begin(); it != sprites.end();) {
-      if (it->second.texture && it->second.used < oldest_kept) {
-        retired.push_back(it->second.texture);
+      if ((it->second.texture || it->second.surface) && it->second.used < oldest_kept) {
+        retired.add(it->second.texture, it->second.surface);
         it = sprites.erase(it);
         dropped = true;
       } else {
@@ -417,12 +446,11 @@ struct SdlCanvas::Impl {
   }
 
   void drop_textures() {
-    for (TextureCache* cache : {&texts, &turned})
-      for (SDL_Texture* t : cache->drop()) retired.push_back(t);
+    for (TextureCache* cache : {&texts, &turned}) cache->drop(retired);
     free_retired();
-    for (auto& [name, pic] : sprites)
-      if (pic.texture) SDL_DestroyTexture(pic.texture);
+    for (auto& [name, pic] : sprites) retired.add(pic.texture, pic.surface);
     sprites.clear();
+    retired.free();
     for (auto& [id, img] : images) {
       if (img.picture.texture) SDL_DestroyTexture(img.picture.texture);
       img.picture = {};
@@ -436,6 +464,7 @@ struct SdlCanvas::Impl {
     if (frame) SDL_FreeSurface(frame);
     shown = nullptr;
     frame = nullptr;
+    target = nullptr;
     redraw = true;
   }
 
@@ -452,8 +481,8 @@ struct SdlCanvas::Impl {
     return t;
   }
 
-  SDL_Surface* make_surface() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* make_surface(Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
     if (!s) throw std::runtime_error(std::string("surface: ") + SDL_GetError());
     return s;
   }
@@ -467,6 +496,7 @@ struct SdlCanvas::Impl {
   void resize(int room_w, int room_h, Colour c) {
     room_w = std::max(1, room_w);
     room_h = std::max(1, room_h);
+    if (software_window) return bind_window_target(room_w, room_h, c);
     if ((shown || frame) && room_w == w && room_h == h) return;
     w = room_w;
     h = room_h;
@@ -481,10 +511,64 @@ struct SdlCanvas::Impl {
     drop_textures();
     if (renderer) SDL_DestroyRenderer(renderer);
     frame = make_surface();
-    SDL_FillRect(frame, nullptr, SDL_MapRGB(frame->format, Uint8(colour_red(c)), Uint8(colour_green(c)),
-                                            Uint8(colour_blue(c))));
-    renderer = SDL_CreateSoftwareRenderer(frame);
+    draw_on(frame, nullptr, c);
+  }
+
+  // The software renderer is bound to the surface it draws on, so a new surface takes a new renderer and
+  // the pictures are loaded again for it. `kept`, when of the room's size, is the picture it starts with.
+  void draw_on(SDL_Surface* surface, SDL_Surface* kept, Colour c) {
+    drop_textures();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    target = surface;
+    if (kept && kept->w == w && kept->h == h) {
+      SDL_BlitSurface(kept, nullptr, target, nullptr);
+    } else {
+      SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, Uint8(colour_red(c)), Uint8(colour_green(c)),
+                                               Uint8(colour_blue(c))));
+    }
+    renderer = SDL_CreateSoftwareRenderer(target);
     if (!renderer) throw std::runtime_error(std::string("software renderer: ") + SDL_GetError());
+    redraw = true;
+  }
+
+  // A software window draws on its own pixels while it is the room's size: nothing is copied to show a
+  // frame. Those pixels go when the window changes size, so the last frame is kept from them first.
+  void bind_window_target(int room_w, int room_h, Colour c) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const bool fits = ww == room_w && wh == room_h;
+    if (target && room_w == w && room_h == h && !window_pixels_lost &&
+        (on_window_pixels ? fits && ww == bound_w && wh == bound_h : !fits))
+      return;
+    const bool same_room = target && room_w == w && room_h == h;
+    SDL_Surface* kept = nullptr;
+    if (on_window_pixels && same_room) kept = SDL_ConvertSurface(target, target->format, 0);
+    drop_textures();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    if (!on_window_pixels && same_room) {
+      kept = frame;
+      SDL_SetSurfaceBlendMode(kept, SDL_BLENDMODE_NONE);
+    }
+    else if (frame) SDL_FreeSurface(frame);
+    frame = nullptr;
+    target = nullptr;
+    w = room_w;
+    h = room_h;
+    bound_w = ww;
+    bound_h = wh;
+    window_pixels_lost = false;
+    SDL_Surface* pixels = SDL_GetWindowSurface(window);  // frees the old window surface after a resize
+    on_window_pixels = fits && pixels;
+    if (on_window_pixels) {
+      draw_on(pixels, kept, c);
+    } else {
+      frame = make_surface(pixels ? pixels->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888));
+      SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+      draw_on(frame, kept, c);
+    }
+    if (kept) SDL_FreeSurface(kept);
   }
 
   void begin(Colour background) {
@@ -537,7 +621,7 @@ struct SdlCanvas::Impl {
   }
 
   void draw_damage() {
-    if (window) SDL_SetRenderTarget(renderer, shown);
+    if (shown) SDL_SetRenderTarget(renderer, shown);
     const bool cleared = !covers_all(ops);
     for (const SDL_Rect& r : damage.rects()) {
       clip = r;
@@ -547,8 +631,12 @@ struct SdlCanvas::Impl {
         if (SDL_HasIntersection(&reaches[i], &clip)) play(ops[i]);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
-    if (window) SDL_SetRenderTarget(renderer, nullptr);
-    else SDL_RenderFlush(renderer);
+    if (shown) {
+      SDL_SetRenderTarget(renderer, nullptr);
+    } else {
+      SDL_RenderFlush(renderer);
+      SDL_SetClipRect(target, nullptr);
+    }
     std::swap(ops, last_ops);
     std::swap(reaches, last_reaches);
     last_background = ops_background;
@@ -561,21 +649,16 @@ struct SdlCanvas::Impl {
     SDL_RenderFillRect(renderer, &r);
   }
 
-  // Sends the rectangles drawn again to the window, when the picture fills it at its own size; else the
-  // whole picture, scaled into its letterbox.
+  // Sends the rectangles drawn again to the window, when the frame was drawn on the window's own pixels;
+  // else the whole picture, scaled into its letterbox.
   void present_damage() {
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    if (!partial_present || ow != w || oh != h) return present_whole();
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
-    for (const SDL_Rect& r : damage.rects()) SDL_RenderCopy(renderer, shown, &r, &r);
-    SDL_RenderFlush(renderer);
+    if (!on_window_pixels) return present_whole();
     const std::vector<SDL_Rect>& rects = damage.rects();
-    SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
+    if (SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size())) != 0) window_pixels_lost = redraw = true;
   }
 
   void present_whole() {
+    if (software_window) return present_software();
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     Letterbox box = fit_letterbox(ow, oh, w, h);
@@ -593,6 +676,24 @@ struct SdlCanvas::Impl {
     SDL_RenderPresent(renderer);
   }
 
+  void present_software() {
+    bind_window_target(w, h, last_background);
+    if (on_window_pixels) {
+      if (SDL_UpdateWindowSurface(window) != 0) window_pixels_lost = redraw = true;
+      return;
+    }
+    SDL_Surface* pixels = SDL_GetWindowSurface(window);
+    if (!pixels) return;
+    const Letterbox box = fit_letterbox(pixels->w, pixels->h, w, h);
+    if (box.x > 0 || box.y > 0 || box.w < pixels->w || box.h < pixels->h)
+      SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));
+    if (box.scale > 0) {
+      SDL_Rect dst{box.x, box.y, box.w, box.h};
+      if (SDL_SoftStretchLinear(frame, nullptr, pixels, &dst) != 0) SDL_BlitScaled(frame, nullptr, pixels, &dst);
+    }
+    SDL_UpdateWindowSurface(window);
+  }
+
   void play(const DrawOp& op) {
     const SDL_Color& c = op.colour;
     if (op.kind == DrawOp::Copy) {
@@ -604,10 +705,19 @@ struct SdlCanvas::Impl {
       else SDL_RenderCopyExF(renderer, op.texture, src, &op.dst, op.angle, &op.centre, SDL_RendererFlip(op.flip));
       return;
     }
-    if (op.kind == DrawOp::Fill && !window && c.a < 255) {
+    if (op.kind == DrawOp::Blit) {
+      SDL_RenderFlush(renderer);
+      if (op.blend == SDL_BLENDMODE_NONE) return copy_rows(op);
+      SDL_SetClipRect(target, &clip);
+      SDL_SetSurfaceAlphaMod(op.surface, c.a);
+      SDL_Rect at{int(op.dst.x), int(op.dst.y), int(op.dst.w), int(op.dst.h)};
+      SDL_BlitSurface(op.surface, op.whole ? nullptr : &op.src, target, &at);
+      return;
+    }
+    if (op.kind == DrawOp::Fill && target && c.a < 255) {
       SDL_RenderFlush(renderer);
       SDL_Rect whole{int(op.dst.x), int(op.dst.y), std::max(1, int(op.dst.w)), std::max(1, int(op.dst.h))};
-      if (SDL_IntersectRect(&whole, &clip, &whole)) blend_fill(frame, whole, make_colour(c.r, c.g, c.b), c.a);
+      if (SDL_IntersectRect(&whole, &clip, &whole)) blend_fill(target, whole, make_colour(c.r, c.g, c.b), c.a);
       return;
     }
     SDL_SetRenderDrawBlendMode(renderer, op.blend);
@@ -619,14 +729,15 @@ struct SdlCanvas::Impl {
   bool covers_all(const std::vector<DrawOp>& list) const {
     if (list.empty()) return false;
     const DrawOp& op = list.front();
-    return op.kind == DrawOp::Copy && op.blend == SDL_BLENDMODE_NONE && op.angle == 0 && op.flip == 0 &&
+    return (op.kind == DrawOp::Copy || op.kind == DrawOp::Blit) && op.blend == SDL_BLENDMODE_NONE && op.angle == 0 &&
+           op.flip == 0 &&
            op.dst.x <= 0 && op.dst.y <= 0 && op.dst.x + op.dst.w >= w && op.dst.y + op.dst.h >= h;
   }
 
   // The last shown frame as RGB bytes, even when asked for in the middle of recording the next one.
   bool read_shown(void* rgb, int pitch) {
-    if (!window) return SDL_ConvertPixels(w, h, frame->format->format, frame->pixels, frame->pitch,
-                                          SDL_PIXELFORMAT_RGB24, rgb, pitch) == 0;
+    if (target) return SDL_ConvertPixels(w, h, target->format->format, target->pixels, target->pitch,
+                                         SDL_PIXELFORMAT_RGB24, rgb, pitch) == 0;
     SDL_Texture* was = SDL_GetRenderTarget(renderer);
     SDL_SetRenderTarget(renderer, shown);
     const bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb, pitch) == 0;
@@ -655,6 +766,20 @@ struct SdlCanvas::Impl {
     ops.push_back(op);
   }
 
+  // A surface put upright on the target's pixels at whole-pixel coordinates; an opaque one drawn at full
+  // opacity is copied.
+  void add_blit(SDL_Surface* s, const SDL_Rect* src, const SDL_FRect& dst, double alpha, bool opaque_pixels) {
+    DrawOp op;
+    op.kind = DrawOp::Blit;
+    op.surface = s;
+    op.whole = src == nullptr;
+    if (src) op.src = *src;
+    op.dst = dst;
+    op.colour = sdl_colour(kWhite, byte_of(alpha));
+    op.blend = opaque_pixels && op.colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    ops.push_back(op);
+  }
+
   void add_rect(DrawOp::Kind kind, const SDL_FRect& r, Colour c, Uint8 alpha) {
     if (kind == DrawOp::Fill && alpha == 0) return;
     DrawOp op;
@@ -666,26 +791,64 @@ struct SdlCanvas::Impl {
   }
 
   Picture picture_of(SDL_Surface* pixels) {
-    Picture p{SDL_CreateTextureFromSurface(renderer, pixels), opaque(pixels)};
+    const bool whole = opaque(pixels);
+    // An opaque picture in the target's own format is copied row by row, with no conversion.
+    SDL_Surface* same = whole && target && target->format->format != pixels->format->format
+                            ? SDL_ConvertSurface(pixels, target->format, 0)
+                            : nullptr;
+    Picture p;
+    p.texture = SDL_CreateTextureFromSurface(renderer, same ? same : pixels);
+    p.opaque = whole;
+    if (same) SDL_FreeSurface(same);
     if (p.texture) prepare(p.texture);
     return p;
   }
 
-  const Picture& sprite_picture(const SpriteInfo& s) {
+  Picture& sprite_picture(const SpriteInfo& s) {
     auto it = sprites.find(s.name);
     if (it != sprites.end()) {
       it->second.used = recorded;
       return it->second;
     }
     Picture p;
-    p.used = recorded;
     if (SDL_Surface* pixels = to_argb(IMG_Load(s.file.c_str()))) {
-      p = picture_of(pixels);
-      p.used = recorded;
+      p = target ? surface_picture(pixels) : picture_of(pixels);
       SDL_FreeSurface(pixels);
     }
-    if (!p.texture) report("sprite", s.name);
+    p.used = recorded;
+    if (!p.texture && !p.surface) report("sprite", s.name);
     return sprites[s.name] = p;
+  }
+
+  Picture surface_picture(SDL_Surface* pixels) {
+    Picture p;
+    p.opaque = opaque(pixels);
+    p.surface = p.opaque ? SDL_ConvertSurface(pixels, target->format, 0) : SDL_DuplicateSurface(pixels);
+    if (!p.surface) return p;
+    SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_BLEND);
+    if (!p.opaque) SDL_SetSurfaceRLE(p.surface, 1);
+    return p;
+  }
+
+  SDL_Texture* texture_of(Picture& p) {
+    if (!p.texture && p.surface) {
+      p.texture = SDL_CreateTextureFromSurface(renderer, p.surface);
+      if (p.texture) prepare(p.texture);
+    }
+    return p.texture;
+  }
+
+  // Rows of an opaque surface in the target's format copied into the rectangle being drawn again.
+  void copy_rows(const DrawOp& op) {
+    const SDL_Rect src = op.whole ? SDL_Rect{0, 0, op.surface->w, op.surface->h} : op.src;
+    const SDL_Rect at{int(op.dst.x), int(op.dst.y), src.w, src.h};
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&at, &clip, &in)) return;
+    const int bytes = op.surface->format->BytesPerPixel;
+    const Uint8* from = static_cast<const Uint8*>(op.surface->pixels) +
+                        std::size_t(src.y + in.y - at.y) * op.surface->pitch + std::size_t(src.x + in.x - at.x) * bytes;
+    Uint8* to = static_cast<Uint8*>(target->pixels) + std::size_t(in.y) * target->pitch + std::size_t(in.x) * bytes;
+    for (int y = 0; y < in.h; ++y, from += op.surface->pitch, to += target->pitch) std::memcpy(to, from, std::size_t(in.w) * bytes);
   }
 
   const Picture& image_picture(Image& img) {
@@ -757,7 +920,7 @@ struct SdlCanvas::Impl {
     if (!surface) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
     const SDL_Rect ink = ink_of(surface);
-    TextTexture e{t, surface->w, surface->h, ink, 0, 0, 0, c, mask_of(surface, ink)};
+    TextTexture e{t, nullptr, surface->w, surface->h, ink, 0, 0, 0, c, mask_of(surface, ink)};
     SDL_FreeSurface(surface);
     if (!t) return nullptr;
     prepare(t);
@@ -794,11 +957,22 @@ struct SdlCanvas::Impl {
     const SDL_FPoint pivot{float(anchor.x - ink.x), float(anchor.y - ink.y)};
     SDL_Surface* pixels = turn_mask(upright.mask, ink.w, ink.h, pivot, rad, upright.colour, tw, th, ox, oy);
     if (!pixels) return nullptr;
+    const TextTexture kept{nullptr, nullptr, tw, th, SDL_Rect{0, 0, tw, th}, ox, oy, 0, upright.colour, {}};
+    if (target) {
+      // Drawn by the processor as runs of pixels: the clear ones, most of a turned text, cost nothing.
+      SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_BLEND);
+      SDL_SetSurfaceRLE(pixels, 1);
+      TextTexture e = kept;
+      e.surface = pixels;
+      return turned.add(key, e, recorded, retired);
+    }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, pixels);
     SDL_FreeSurface(pixels);
     if (!t) return nullptr;
     prepare(t);
-    return turned.add(key, TextTexture{t, tw, th, SDL_Rect{0, 0, tw, th}, ox, oy, 0, upright.colour, {}}, recorded, retired);
+    TextTexture e = kept;
+    e.texture = t;
+    return turned.add(key, e, recorded, retired);
   }
 
 };
@@ -854,10 +1028,8 @@ std::unique_ptr<SdlCanvas> SdlCanvas::on_window(SDL_Window* window, const AssetM
   auto impl = std::make_unique<Impl>(assets);
   impl->window = window;
   if (!software) impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!impl->renderer) impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!impl->renderer) throw std::runtime_error(std::string("renderer: ") + SDL_GetError());
-  SDL_RendererInfo info{};
-  impl->partial_present = SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  // Without one, SDL's software renderer draws on the window's pixels (or on a picture of the room's size).
+  impl->software_window = !impl->renderer;
   impl->resize(room_w, room_h, kBlack);
   // Nothing is shown before the first frame is drawn: a blank picture first would only delay it.
   return std::unique_ptr<SdlCanvas>(new SdlCanvas(std::move(impl)));
@@ -904,12 +1076,19 @@ void SdlCanvas::sprite(const SpriteDraw& d) {
   Impl& m = *impl_;
   if (!m.in_frame || !d.sprite || d.sprite->width <= 0 || d.sprite->height <= 0) return;
   const SpriteInfo& s = *d.sprite;
-  const Picture& pic = m.sprite_picture(s);
-  SDL_Texture* t = pic.texture;
-  if (!t) return;
+  Picture& pic = m.sprite_picture(s);
   const int frames = std::max(1, s.frames);
   const int frame = ((d.frame % frames) + frames) % frames;
   const SDL_Rect src{frame * s.width, 0, s.width, s.height};
+  if (pic.surface && d.angle == 0 && d.xscale == 1 && d.yscale == 1 && d.blend == kWhite) {
+    // Whole pixels, rounded as a plain copy rounds them.
+    const SDL_FRect at{std::floor(float(d.x - s.xorig) + 0.5f), std::floor(float(d.y - s.yorig) + 0.5f), float(s.width),
+                       float(s.height)};
+    m.add_blit(pic.surface, &src, at, d.alpha, pic.opaque);
+    return;
+  }
+  SDL_Texture* t = m.texture_of(pic);
+  if (!t) return;
   const double sx = std::abs(d.xscale), sy = std::abs(d.yscale);
   // A flipped strip has its origin mirrored inside the destination rectangle.
   const double ox = (d.xscale < 0 ? s.width - s.xorig : s.xorig) * sx;
@@ -932,7 +1111,8 @@ void SdlCanvas::text(double x, double y, const std::string& s, double angle, dou
     const TextTexture* t = m.turned_text(*e, state.font, s, state.halign, angle, SDL_FPoint{float(ax), float(ay)});
     if (!t) return;
     const SDL_FRect dst{float(std::lround(x) - t->ox), float(std::lround(y) - t->oy), float(t->w), float(t->h)};
-    m.add_copy(t->texture, nullptr, dst, 0, {}, 0, true, kWhite, state.alpha, false);
+    if (t->surface) m.add_blit(t->surface, nullptr, dst, state.alpha, false);
+    else m.add_copy(t->texture, nullptr, dst, 0, {}, 0, true, kWhite, state.alpha, false);
     return;
   }
   m.add_copy(e->texture, nullptr, SDL_FRect{float(x - ax), float(y - ay), float(w), float(h)}, angle,
@@ -998,7 +1178,7 @@ void SdlCanvas::free_image(ImageId id) {
   auto it = m.images.find(id);
   if (it == m.images.end()) return;
   // A frame being recorded may name it: it goes with the cache's leftovers once that frame is drawn.
-  if (it->second.picture.texture) m.retired.push_back(it->second.picture.texture);
+  m.retired.add(it->second.picture.texture);
   if (!m.in_frame) m.free_retired();
   SDL_FreeSurface(it->second.pixels);
   m.images.erase(it);

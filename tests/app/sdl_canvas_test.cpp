@@ -1,6 +1,7 @@
-// The SDL canvas, offscreen: what each call puts on the pixels of the shown frame.
+// The SDL canvas, offscreen and on a window without a GPU: what each call puts on the pixels of the shown frame.
 #include "runtime/sdl/sdl_canvas.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -411,41 +412,106 @@ TEST_F(CanvasTest, AFrameIsDrawnOnlyWhenItsCallsChanged) {
 // A frame is drawn again only where its calls differ from the last frame's, and the picture is the one a
 // whole drawing gives, frame after frame: a wobbling title, a sprite that moves and turns, a veil that fades,
 // a text that comes and goes (so the calls after it shift).
+// Frame `f` of a busy screen: a still sprite, a moving turned flipped one, a wobbling title with its shadow,
+// a text that comes and goes, an outline that flickers and a black fade going out.
+void busy_frame(rt::Canvas& cv, const rt::AssetManifest& assets, int f) {
+  rt::SpriteDraw still;
+  still.sprite = assets.sprite("sprStrip");
+  still.x = 60;
+  still.y = 40;
+  cv.sprite(still);
+  rt::SpriteDraw moving = still;
+  moving.x = 100 + (f / 3) * 7 % 90;
+  moving.y = 150;
+  moving.angle = f % 4 == 0 ? 0 : f * 11.5;
+  moving.xscale = f % 5 == 0 ? -1.5 : 1;
+  moving.frame = f / 2;
+  cv.sprite(moving);
+  cv.set_colour(kBlack);
+  cv.set_halign(rt::HAlign::Center);
+  cv.set_valign(rt::VAlign::Middle);
+  cv.text(150, 60, "Dorvil!", -6 + (f % 30) * 0.4, 1);
+  cv.set_colour(kWhite);
+  cv.text(146, 56, "Dorvil!", -6 + (f % 30) * 0.4, 1);
+  cv.set_halign(rt::HAlign::Left);
+  cv.set_valign(rt::VAlign::Top);
+  if (f % 7 < 3) cv.text(10, 170, "Hola", 0, 1);
+  cv.set_colour(kBlue);
+  cv.rect(240, 120, 280, 190, f % 2 == 0);
+  cv.set_alpha(std::max(0.0, 1 - f * 0.1));
+  cv.set_colour(kBlack);
+  cv.rect(0, 0, kW, kH);
+  cv.set_alpha(1);
+}
+
 TEST_F(CanvasTest, FramesDrawnWhereTheyChangedEqualFramesDrawnWhole) {
   auto whole = rt::SdlCanvas::offscreen(assets, kW, kH);
   whole->background = kWhite;
   whole->set_font("fontTest");
   for (int f = 0; f < 40; ++f) {
-    auto draw = [&](rt::Canvas& cv) {
-      cv.sprite(strip(60, 40));  // at rest
-      rt::SpriteDraw moving = strip(100 + (f / 3) * 7 % 90, 150);
-      moving.angle = f % 4 == 0 ? 0 : f * 11.5;
-      moving.xscale = f % 5 == 0 ? -1.5 : 1;
-      moving.frame = f / 2;
-      cv.sprite(moving);
-      cv.set_colour(kBlack);
-      cv.set_halign(rt::HAlign::Center);
-      cv.set_valign(rt::VAlign::Middle);
-      cv.text(150, 60, "Dorvil!", -6 + (f % 30) * 0.4, 1);
-      cv.set_colour(kWhite);
-      cv.text(146, 56, "Dorvil!", -6 + (f % 30) * 0.4, 1);
-      cv.set_halign(rt::HAlign::Left);
-      cv.set_valign(rt::VAlign::Top);
-      if (f % 7 < 3) cv.text(10, 170, "Hola", 0, 1);
-      cv.set_colour(kBlue);
-      cv.rect(240, 120, 280, 190, f % 2 == 0);
-      cv.set_alpha(std::max(0.0, 1 - f * 0.1));
-      cv.set_colour(kBlack);
-      cv.rect(0, 0, kW, kH);
-      cv.set_alpha(1);
-    };
-    frame(draw);
+    frame([&](rt::Canvas& cv) { busy_frame(cv, assets, f); });
     whole->draw_next_frame();
     whole->begin_frame(kW, kH);
-    draw(*whole);
+    busy_frame(*whole, assets, f);
     whole->end_frame();
     ASSERT_EQ(shown, whole->shown_frame()) << "frame " << f;
   }
+}
+
+// A window without a GPU is drawn on its own pixels while it is the room's size, and through a picture of
+// the room's size while it is not: in both, and across the resizes between them, it shows what the
+// offscreen canvas draws, and a resize keeps the last frame on the screen.
+TEST_F(CanvasTest, ASoftwareWindowShowsWhatTheOffscreenCanvasDraws) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, kW, kH, 0);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  {
+    auto on_window = rt::SdlCanvas::on_window(window, assets, true, kW, kH);
+    on_window->background = kWhite;
+    on_window->set_font("fontTest");
+    EXPECT_EQ(on_window->renderer_name(), "software");
+    // The window's pixels at a room point, through the letterbox of the window's size.
+    auto window_pixel = [&](int x, int y) {
+      SDL_Surface* s = SDL_GetWindowSurface(window);
+      const int scale = std::min(s->w / kW, s->h / kH);
+      const int left = (s->w - kW * scale) / 2, top = (s->h - kH * scale) / 2;
+      Uint8 r = 0, g = 0, b = 0;
+      const Uint8* row = static_cast<const Uint8*>(s->pixels) + std::size_t(top + y * scale) * s->pitch;
+      SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[left + x * scale], s->format, &r, &g, &b);
+      return make_colour(r, g, b);
+    };
+    const struct {
+      int window_w, window_h;
+    } sizes[] = {{kW, kH}, {2 * kW, kH}, {2 * kW, 2 * kH}, {kW, kH}};
+    int f = 0;
+    for (const auto& size : sizes) {
+      if (f > 0) {
+        const std::vector<Colour> before = on_window->shown_frame();
+        SDL_SetWindowSize(window, size.window_w, size.window_h);
+        on_window->present();
+        EXPECT_EQ(on_window->shown_frame(), before) << "the last frame is kept across a resize to "
+                                                     << size.window_w << "x" << size.window_h;
+        EXPECT_EQ(window_pixel(60, 40), before[40 * kW + 60]) << "and shown at once";
+      }
+      for (int i = 0; i < 12; ++i, ++f) {
+        on_window->begin_frame(kW, kH);
+        busy_frame(*on_window, assets, f);
+        on_window->end_frame();
+        frame([&](rt::Canvas& cv) { busy_frame(cv, assets, f); });
+        ASSERT_EQ(on_window->shown_frame(), shown) << "frame " << f;
+        for (auto [x, y] : {std::pair{60, 40}, std::pair{245, 150}, std::pair{290, 110}})
+          ASSERT_EQ(window_pixel(x, y), shown[std::size_t(y) * kW + x]) << "frame " << f << " at " << x << "," << y;
+      }
+    }
+    const long drawn = on_window->drawn_frames();
+    on_window->begin_frame(kW, kH);
+    busy_frame(*on_window, assets, f - 1);
+    on_window->end_frame();
+    EXPECT_EQ(on_window->drawn_frames(), drawn) << "the same calls draw nothing";
+  }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // A title that wobbles over a still screen costs the title's box, not the screen.
