@@ -68,8 +68,70 @@ class X:
             raise RuntimeError("cannot open display " + display)
         self.root = self.x11.XDefaultRootWindow(self.dpy)
 
+    class XShmSegmentInfo(ctypes.Structure):
+        _fields_ = [("shmseg", ctypes.c_ulong), ("shmid", ctypes.c_int), ("shmaddr", ctypes.c_void_p),
+                    ("readOnly", ctypes.c_int)]
+
+    def shared_screen(self):
+        """The screen's pixels through the shared-memory extension, made once: a plain XGetImage of the whole
+        screen costs the server several milliseconds a look, long enough to delay the game's own requests and
+        to make the look itself coarse. None when the server has no such extension."""
+        if hasattr(self, "_shared"):
+            return self._shared
+        self._shared = None
+        try:
+            xext, libc = ctypes.CDLL("libXext.so.6"), ctypes.CDLL(None, use_errno=True)
+        except OSError:
+            return None
+        xext.XShmQueryExtension.argtypes = [ctypes.c_void_p]
+        if not xext.XShmQueryExtension(self.dpy):
+            return None
+        self.x11.XDefaultScreen.argtypes = [ctypes.c_void_p]
+        self.x11.XDefaultVisual.restype = ctypes.c_void_p
+        self.x11.XDefaultVisual.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XDefaultDepth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        xext.XShmCreateImage.restype = ctypes.POINTER(X.XImage)
+        xext.XShmCreateImage.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                         ctypes.c_char_p, ctypes.POINTER(X.XShmSegmentInfo), ctypes.c_uint,
+                                         ctypes.c_uint]
+        xext.XShmAttach.argtypes = [ctypes.c_void_p, ctypes.POINTER(X.XShmSegmentInfo)]
+        xext.XShmGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(X.XImage), ctypes.c_int,
+                                      ctypes.c_int, ctypes.c_ulong]
+        libc.shmget.argtypes = [ctypes.c_int, ctypes.c_size_t, ctypes.c_int]
+        libc.shmat.restype = ctypes.c_void_p
+        libc.shmat.argtypes = [ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        libc.shmctl.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_void_p]
+        libc.memcmp.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_size_t]
+        screen = self.x11.XDefaultScreen(self.dpy)
+        info = X.XShmSegmentInfo()
+        img = xext.XShmCreateImage(self.dpy, self.x11.XDefaultVisual(self.dpy, screen),
+                                   self.x11.XDefaultDepth(self.dpy, screen), 2, None, ctypes.byref(info),
+                                   SCREEN_W, SCREEN_H)  # ZPixmap
+        if not img:
+            return None
+        size = img.contents.bytes_per_line * img.contents.height
+        info.shmid = libc.shmget(0, size, 0o1600)  # IPC_PRIVATE, IPC_CREAT | 0600
+        if info.shmid < 0:
+            return None
+        info.shmaddr = libc.shmat(info.shmid, None, 0)
+        img.contents.data = info.shmaddr
+        attached = xext.XShmAttach(self.dpy, ctypes.byref(info))
+        self.x11.XSync(self.dpy, 0)
+        libc.shmctl(info.shmid, 0, None)  # IPC_RMID: the segment goes when both sides let go of it
+        if not attached:
+            return None
+        black = ctypes.create_string_buffer(size)
+        self._shared = (xext, libc, img, info, black, size)  # the structures stay alive with the screen
+        return self._shared
+
     def screen_has_ink(self):
         """True once any pixel of the screen is other than black."""
+        shared = self.shared_screen()
+        if shared:
+            xext, libc, img, _, black, size = shared
+            if not xext.XShmGetImage(self.dpy, self.root, img, 0, 0, 0x00FFFFFF):
+                return False
+            return libc.memcmp(img.contents.data, black, size) != 0
         img = self.x11.XGetImage(self.dpy, self.root, 0, 0, SCREEN_W, SCREEN_H, 0x00FFFFFF, 2)  # ZPixmap
         if not img:
             return False

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -70,6 +71,9 @@ RendererChoice choose_renderer() {
 
 SdlPlatform::SdlPlatform(const PlatformOptions& o, const AssetManifest& assets) {
   const Uint32 systems = o.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+  // The game reads no typed text, so the input method SDL opens on X needs no compose table: compiling the
+  // locale's would cost about 12 ms before the first frame. A table the player named stands.
+  if (!o.headless) setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (SDL_Init(systems) != 0) throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
   IMG_Init(IMG_INIT_PNG);
   if (o.headless) {
