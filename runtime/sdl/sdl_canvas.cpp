@@ -538,9 +538,13 @@ struct SdlCanvas::Impl {
     int ww = 0, wh = 0;
     SDL_GetWindowSizeInPixels(window, &ww, &wh);  // a window on a screen of high density has more pixels than points
     const bool fits = ww == room_w && wh == room_h;
-    if (target && room_w == w && room_h == h && !window_pixels_lost &&
-        (on_window_pixels ? fits && ww == bound_w && wh == bound_h : !fits))
+    const bool same_target = target && room_w == w && room_h == h && !window_pixels_lost;
+    if (same_target && ww == bound_w && wh == bound_h) return;
+    if (same_target && !on_window_pixels && !fits) {  // letterboxed still: the room's picture stays
+      bound_w = ww;
+      bound_h = wh;
       return;
+    }
     const bool same_room = target && room_w == w && room_h == h;
     SDL_Surface* kept = nullptr;
     if (on_window_pixels && same_room) kept = SDL_ConvertSurface(target, target->format, 0);
