@@ -23,6 +23,7 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kMixChannels = 2;  // every sound is mixed as 16-bit stereo at kRate
 constexpr int kDecodeNice = 10;
+constexpr int kDecodeAheadFrames = 4096;  // 93 ms of a streamed track, 16 KiB
 constexpr int kLargerBuffers[] = {SdlAudio::kBufferFrames, 512, 1024, 2048};  // for devices that refuse smaller
 
 std::string read_file(const std::string& file) {
@@ -160,15 +161,16 @@ struct SdlAudio::Sound {
 struct SdlAudio::Voice {
   std::shared_ptr<const Sound> sound;
   std::unique_ptr<OggDecoder> stream;  // for a streamed sound, opened by the device's thread as it first mixes
-  std::size_t frame = 0;               // the next frame, for a decoded one
+  std::vector<std::int16_t> ahead;     // a streamed sound's samples decoded ahead, from `frame` on
+  std::size_t frame = 0;               // the next frame: of the sound when decoded, of `ahead` when streamed
   bool loop = false, paused = false;
 
   // Adds the next `frames` frames into `sum`; false once a sound that does not loop has ended.
-  bool add_to(std::int32_t* sum, int frames, std::vector<std::int16_t>& scratch) {
+  bool add_to(std::int32_t* sum, int frames) {
     int done = 0;
     bool rewound = false;  // a loop that gives nothing after its rewind ends, instead of spinning
     while (done < frames) {
-      const int got = sound->streamed() ? add_streamed(sum + kMixChannels * done, frames - done, scratch)
+      const int got = sound->streamed() ? add_streamed(sum + kMixChannels * done, frames - done)
                                         : add_decoded(sum + kMixChannels * done, frames - done);
       done += got;
       if (done == frames) break;
@@ -181,24 +183,39 @@ struct SdlAudio::Voice {
  private:
   bool rewind() {
     frame = 0;
+    ahead.clear();
     return !stream || stream->rewind();
   }
 
-  int add_decoded(std::int32_t* sum, int frames) {
-    const std::size_t total = sound->samples.size() / kMixChannels;
-    const int n = int(std::min<std::size_t>(std::size_t(frames), total - std::min(frame, total)));
-    const std::int16_t* from = sound->samples.data() + frame * kMixChannels;
+  static int add(std::int32_t* sum, const std::vector<std::int16_t>& samples, std::size_t& at, int frames) {
+    const std::size_t total = samples.size() / kMixChannels;
+    const int n = int(std::min<std::size_t>(std::size_t(frames), total - std::min(at, total)));
+    const std::int16_t* from = samples.data() + at * kMixChannels;
     for (int i = 0; i < n * kMixChannels; ++i) sum[i] += from[i];
-    frame += std::size_t(n);
+    at += std::size_t(n);
     return n;
   }
 
-  int add_streamed(std::int32_t* sum, int frames, std::vector<std::int16_t>& scratch) {
+  int add_decoded(std::int32_t* sum, int frames) { return add(sum, sound->samples, frame, frames); }
+
+  // The decoder runs once every kDecodeAheadFrames instead of at every mixing buffer: the device's thread wakes
+  // with cold caches, and one long run of decoding costs less than many short ones.
+  // Fewer than `frames` only at the track's end.
+  int add_streamed(std::int32_t* sum, int frames) {
+    int done = 0;
+    while (done < frames) {
+      if (frame * kMixChannels >= ahead.size() && !decode_ahead()) break;
+      done += add(sum + kMixChannels * done, ahead, frame, frames - done);
+    }
+    return done;
+  }
+
+  bool decode_ahead() {
     if (!stream) stream = std::make_unique<OggDecoder>(sound->ogg);
-    scratch.resize(std::max(scratch.size(), std::size_t(frames) * kMixChannels));
-    const int n = stream->read_stereo(scratch.data(), frames);
-    for (int i = 0; i < n * kMixChannels; ++i) sum[i] += scratch[i];
-    return n;
+    ahead.resize(std::size_t(kDecodeAheadFrames) * kMixChannels);
+    ahead.resize(std::size_t(stream->read_stereo(ahead.data(), kDecodeAheadFrames)) * kMixChannels);
+    frame = 0;
+    return !ahead.empty();
   }
 };
 
@@ -378,7 +395,7 @@ void SdlAudio::mix(void* self, std::uint8_t* out, int bytes) {
   a.sum_.assign(std::size_t(frames) * kMixChannels, 0);
   bool ended = false;
   for (std::unique_ptr<Voice>& v : a.voices_)
-    if (v && !v->paused && !v->add_to(a.sum_.data(), frames, a.decoded_)) {
+    if (v && !v->paused && !v->add_to(a.sum_.data(), frames)) {
       v.reset();
       ended = true;
     }

@@ -83,7 +83,6 @@ class SdlAudio : public AudioBackend {
   std::condition_variable idle_;
   std::vector<std::unique_ptr<Voice>> voices_;  // by channel; null when the channel is free
   std::vector<std::int32_t> sum_;               // the mixing buffer
-  std::vector<std::int16_t> decoded_;           // a streamed voice's samples, before they are added
 };
 
 }  // namespace rt
