@@ -1,8 +1,13 @@
 #include "runtime/sprites.h"
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace rt {
 
@@ -10,40 +15,90 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string resolve(const fs::path& base, const std::string& file) {
-  fs::path p(file);
-  if (p.is_absolute()) return p.lexically_normal().string();
-  std::error_code ec;
-  fs::path abs = fs::absolute(base / p, ec);
-  return (ec ? base / p : abs).lexically_normal().string();
+// A manifest is read at every start, before the window opens: its lines are split by hand instead of through
+// string streams, and its paths joined as strings where nothing is left to normalise.
+
+// The line's fields, split at white space (a line may end in "\r\n").
+std::vector<std::string_view> fields_of(std::string_view line) {
+  std::vector<std::string_view> fields;
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && blank(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !blank(line[i])) ++i;
+    if (i > start) fields.push_back(line.substr(start, i - start));
+  }
+  return fields;
 }
 
-// True when the whole line was read and nothing is left after the last field.
-bool complete(std::istringstream& in) {
-  if (in.fail()) return false;
-  std::string rest;
-  return !(in >> rest);
+// The whole field as a number: nothing may be left over.
+template <class T>
+bool number(std::string_view field, T& out) {
+  const char* end = field.data() + field.size();
+  const auto [stop, ec] = std::from_chars(field.data(), end, out);
+  return ec == std::errc() && stop == end;
 }
 
-bool parse_sprite(std::istringstream& in, const fs::path& base, SpriteInfo& s) {
-  in >> s.name >> s.file >> s.frames >> s.width >> s.height >> s.xorig >> s.yorig >> s.bbox.left >> s.bbox.top >>
-      s.bbox.right >> s.bbox.bottom;
-  if (!complete(in) || s.frames < 1 || s.width < 0 || s.height < 0) return false;
-  s.file = resolve(base, s.file);
+// A relative path of plain names only ("art/x.png"): joined to a normal folder, it is already normal.
+bool plain_relative(std::string_view file) {
+  if (file.empty() || file.front() == '/' || file.back() == '/') return false;
+  std::size_t start = 0;
+  while (start <= file.size()) {
+    const std::size_t slash = std::min(file.find('/', start), file.size());
+    const std::string_view name = file.substr(start, slash - start);
+    if (name.empty() || name == "." || name == "..") return false;
+    start = slash + 1;
+  }
   return true;
 }
 
-bool parse_font(std::istringstream& in, const fs::path& base, FontInfo& f) {
-  in >> f.name >> f.file >> f.size;
-  if (!complete(in) || f.size < 1) return false;
-  f.file = resolve(base, f.file);
+// The manifest's folder, absolute and normal, once for all its lines.
+struct Base {
+  fs::path path;
+  std::string text;  // with a trailing separator
+
+  explicit Base(const fs::path& folder) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(folder.empty() ? fs::path(".") : folder, ec);  // a manifest in the current folder
+    path = (ec ? folder : abs).lexically_normal();
+    text = path.string();
+    if (text.empty() || text.back() != '/') text += '/';
+  }
+
+  std::string resolve(std::string_view file) const {
+    if (plain_relative(file) && path.is_absolute()) return text + std::string(file);
+    fs::path p(file);
+    if (p.is_absolute()) return p.lexically_normal().string();
+    return (path / p).lexically_normal().string();
+  }
+};
+
+bool parse_sprite(const std::vector<std::string_view>& f, const Base& base, SpriteInfo& s) {
+  if (f.size() != 12) return false;
+  s.name = f[1];
+  if (!number(f[3], s.frames) || !number(f[4], s.width) || !number(f[5], s.height) || !number(f[6], s.xorig) ||
+      !number(f[7], s.yorig) || !number(f[8], s.bbox.left) || !number(f[9], s.bbox.top) ||
+      !number(f[10], s.bbox.right) || !number(f[11], s.bbox.bottom))
+    return false;
+  if (s.frames < 1 || s.width < 0 || s.height < 0) return false;
+  s.file = base.resolve(f[2]);
   return true;
 }
 
-bool parse_sound(std::istringstream& in, const fs::path& base, SoundInfo& s) {
-  in >> s.name >> s.file >> s.length_ms;
-  if (!complete(in) || s.length_ms < 0) return false;
-  s.file = resolve(base, s.file);
+bool parse_font(const std::vector<std::string_view>& f, const Base& base, FontInfo& font) {
+  if (f.size() != 4) return false;
+  font.name = f[1];
+  if (!number(f[3], font.size) || font.size < 1) return false;
+  font.file = base.resolve(f[2]);
+  return true;
+}
+
+bool parse_sound(const std::vector<std::string_view>& f, const Base& base, SoundInfo& s) {
+  if (f.size() != 4) return false;
+  s.name = f[1];
+  if (!number(f[3], s.length_ms) || s.length_ms < 0) return false;
+  s.file = base.resolve(f[2]);
   return true;
 }
 
@@ -52,21 +107,23 @@ bool parse_sound(std::istringstream& in, const fs::path& base, SoundInfo& s) {
 bool AssetManifest::load(const std::string& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  const fs::path base = fs::path(path).parent_path();
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string kind;
-    if (!(fields >> kind) || kind.front() == '#') continue;
-    if (kind == "sprite") {
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Base base(fs::path(path).parent_path());
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t eol = std::min(rest.find('\n'), rest.size());
+    const std::vector<std::string_view> fields = fields_of(rest.substr(0, eol));
+    rest.remove_prefix(std::min(eol + 1, rest.size()));
+    if (fields.empty() || fields[0].front() == '#') continue;
+    if (fields[0] == "sprite") {
       SpriteInfo s;
       if (parse_sprite(fields, base, s)) sprites_[s.name] = std::move(s);
-    } else if (kind == "font") {
+    } else if (fields[0] == "font") {
       FontInfo f;
       if (parse_font(fields, base, f)) fonts_[f.name] = std::move(f);
-    } else if (kind == "sound") {
+    } else if (fields[0] == "sound") {
       SoundInfo s;
       if (parse_sound(fields, base, s)) sounds_[s.name] = std::move(s);
     }

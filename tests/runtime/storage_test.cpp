@@ -408,6 +408,41 @@ TEST_F(ManifestTest, ReadsEveryKindAndResolvesPathsFromItsFolder) {
   EXPECT_EQ(m.sound("sndBad"), nullptr);
 }
 
+// Whatever a file's path looks like, it comes out absolute and normal, as if joined to the manifest's folder.
+TEST_F(ManifestTest, FilePathsComeOutAbsoluteAndNormal) {
+  fs::create_directories(root / "assets" / "baked");
+  const fs::path folder = root / "assets" / "baked";
+  const struct {
+    const char* name;
+    const char* file;
+  } cases[] = {{"plain", "art/a.png"},        {"up", "../shared/b.png"}, {"here", "./c.png"},
+               {"doubled", "art//d.png"},     {"dotted", "art/./e.png"}, {"absolute", "/opt/x/../f.png"},
+               {"deep", "a/b/../../g.png"}};
+  {
+    std::ofstream out(folder / "manifest.txt");
+    for (const auto& c : cases) out << "sound " << c.name << " " << c.file << " 10\n";
+  }
+  rt::AssetManifest m;
+  ASSERT_TRUE(m.load((folder / "manifest.txt").string()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file(c.file);
+    const fs::path expected = (file.is_absolute() ? file : folder / file).lexically_normal();
+    ASSERT_NE(m.sound(c.name), nullptr);
+    EXPECT_EQ(m.sound(c.name)->file, expected.string());
+  }
+
+  // A manifest named without a folder is read from the current one.
+  const fs::path was = fs::current_path();
+  fs::current_path(folder);
+  rt::AssetManifest here;
+  const bool loaded = here.load("manifest.txt");
+  fs::current_path(was);
+  ASSERT_TRUE(loaded);
+  ASSERT_NE(here.sound("plain"), nullptr);
+  EXPECT_EQ(here.sound("plain")->file, (folder / "art" / "a.png").string());
+}
+
 TEST_F(ManifestTest, MissingFileLeavesItEmpty) {
   rt::AssetManifest m;
   EXPECT_FALSE(m.load((root / "nope" / "manifest.txt").string()));
