@@ -120,7 +120,11 @@ void Game::run_phases() {
   static constexpr Phase phases[] = {&Game::run_timers, &Game::run_timelines, &Game::run_pointer,
                                      &Game::run_steps,  &Game::run_motion,    &Game::run_contacts};
   for (Phase p : phases) {
-    fill_snapshot(phase_snap_);
+    // Most frames create, destroy and pause nothing: the last phase's snapshot still holds.
+    if (snap_roster_ != roster_) {
+      fill_snapshot(phase_snap_);
+      snap_roster_ = roster_;
+    }
     (this->*p)(phase_snap_);
     sweep();
     if (switch_room_if_asked()) return;
@@ -300,6 +304,7 @@ void Game::sort_draw_order() {
 void Game::sweep() {
   if (!sweep_needed_) return;
   sweep_needed_ = false;
+  ++roster_;
   for (auto& p : list_)
     if (p->destroyed_) graveyard_.push_back(std::move(p));
   list_.erase(std::remove(list_.begin(), list_.end(), nullptr), list_.end());
@@ -350,6 +355,7 @@ bool Game::switch_room_if_asked() {
 void Game::leave_room() {
   for (Instance* i : snapshot())
     if (live(i)) i->on_room_end();
+  ++roster_;
   for (auto& p : list_)
     if (!p->persistent) graveyard_.push_back(std::move(p));
   list_.erase(std::remove(list_.begin(), list_.end(), nullptr), list_.end());
@@ -358,6 +364,7 @@ void Game::leave_room() {
 
 void Game::enter_room(int index) {
   room_index_ = index;
+  ++roster_;
   // A pause belongs to the room it was made in: whatever survives the change runs again.
   for (auto& p : list_) p->active_ = true;
   for (const Placement& pl : rooms_[index].placements) {
@@ -386,6 +393,7 @@ Instance* Game::spawn(TypeId t, double x, double y) {
   i->x = i->xstart = x;
   i->y = i->ystart = y;
   list_.push_back(std::move(p));
+  ++roster_;
   i->on_create();
   return i;
 }
@@ -420,6 +428,7 @@ Instance* Game::change_type(Instance& inst, const std::string& type) {
   inst.destroyed_ = true;
   graveyard_.push_back(std::move(*slot));
   *slot = std::move(p);
+  ++roster_;
   n->on_create();
   return n;
 }
@@ -460,11 +469,13 @@ void Game::destroy_all(const std::string& type) {
 }
 
 void Game::deactivate_all_except(const Instance* keep) {
+  ++roster_;
   for (auto& p : list_)
     if (p.get() != keep) p->active_ = false;
 }
 
 void Game::activate_all() {
+  ++roster_;
   for (auto& p : list_) p->active_ = true;
 }
 

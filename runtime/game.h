@@ -216,6 +216,10 @@ class Game {
   long frame_ = 0;
   long next_id_ = 100000;
   bool sweep_needed_ = false;
+  // Counts every change to which instances are live (created, destroyed, paused, resumed, swept), so a
+  // snapshot taken at one count is the snapshot at any later moment of the same count.
+  unsigned long roster_ = 0;
+  unsigned long snap_roster_ = ~0UL;  // the count phase_snap_ was taken at
 };
 
 template <class T>

@@ -14,6 +14,7 @@ const std::string& Instance::type_name() const { return game_->type_name(type_);
 void Instance::destroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  ++game_->roster_;
   on_destroy();
   game_->sweep_needed_ = true;
 }

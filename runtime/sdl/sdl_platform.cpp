@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "runtime/headless/silent_audio.h"
 #include "runtime/letterbox.h"
@@ -133,6 +134,8 @@ bool SdlPlatform::pump(Game& game) {
   // The frame clock starts with the first frame: a first frame slower than a period (it loads the
   // room's pictures and fonts) is followed by the next one at once.
   if (next_tick_ == 0) next_tick_ = double(SDL_GetTicks64());
+  // Reading the window's events is a good part of a frame at rest: right after a wait that saw none, skip it.
+  if (std::exchange(events_read_, false)) return open_;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(game, e);
   return open_;
@@ -178,7 +181,10 @@ void SdlPlatform::pace(Game& game, int fps) {
   SDL_Event e;
   while (open_ && now < next_tick_) {
     const int wait = int(std::ceil(next_tick_ - now));
-    if (!SDL_WaitEventTimeout(&e, wait)) return;  // the frame is due
+    if (!SDL_WaitEventTimeout(&e, wait)) {  // the frame is due; SDL read the events when the wait began
+      events_read_ = true;
+      return;
+    }
     if (handle(game, e)) {
       next_tick_ = double(SDL_GetTicks64());  // the frames go on from the press's frame
       return;

@@ -66,6 +66,7 @@ class SdlPlatform {
   std::optional<std::int64_t> finger_;  // the finger that drives the pointer, while it is down
   double next_tick_ = 0;      // when the next frame is due, in milliseconds
   bool open_ = true;          // false once the player closed the window
+  bool events_read_ = false;  // the frame wait ran out with every event read: the next pump has none to read
 };
 
 }  // namespace rt

@@ -368,6 +368,53 @@ TEST_F(Engine, DeactivationStopsEverythingAndTimersKeepTheirFrames) {
   EXPECT_EQ(busy->timeline_position, 5);
 }
 
+// Every phase runs on the instances live when it starts, also in the frames where nothing was created,
+// destroyed, paused or resumed since the phase before.
+TEST_F(Engine, EachPhaseRunsOnTheInstancesLiveWhenItStarts) {
+  struct Spawner : Logger {
+    void on_create() override {
+      Logger::on_create();
+      timer[0] = 3;
+    }
+    void on_step() override {
+      Logger::on_step();
+      if (!spawned) game().create("late", 100, 100);
+      spawned = true;
+    }
+    void on_timer(int t) override {
+      Logger::on_timer(t);
+      game().deactivate_all_except(this);
+    }
+    void on_draw() override {}
+    void on_draw_screen() override {}
+    bool spawned = false;
+  };
+  struct Late : Logger {
+    void on_draw() override {}
+    void on_draw_screen() override {}
+  };
+  type<Spawner>("spawner");
+  type<Late>("late");
+  room("r", {{"spawner", 0, 0, {}}});
+  game->start();
+  take();
+  frames(1);
+  EXPECT_EQ(take(), (Log{"spawner:step", "late:create"}));
+  frames(1);
+  EXPECT_EQ(take(), (Log{"spawner:step", "late:step"}));
+  frames(1);
+  EXPECT_EQ(take(), (Log{"spawner:timer0", "spawner:step"})) << "paused by a timer, before the steps";
+  frames(1);
+  EXPECT_EQ(take(), (Log{"spawner:step"}));
+  game->activate_all();
+  frames(1);
+  EXPECT_EQ(take(), (Log{"spawner:step", "late:step"}));
+  game->instances("late")[0]->destroy();
+  take();
+  frames(1);
+  EXPECT_EQ(take(), (Log{"spawner:step"}));
+}
+
 TEST_F(Engine, ChangeTypeKeepsThePlaceAndRunsTheNewCreation) {
   struct Lit : Logger {};
   struct Unlit : Logger {
