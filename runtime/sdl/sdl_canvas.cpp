@@ -372,6 +372,82 @@ class Damage {
   std::vector<SDL_Rect> rects_;
 };
 
+// The room's picture scaled into its letterbox, bilinear, rectangle by rectangle: each window pixel samples
+// the same room point whichever rectangle it is drawn in, so pieces drawn apart meet without a seam.
+class LetterboxScaler {
+ public:
+  // The window pixels, inside the box, that sample a room pixel of `r`.
+  SDL_Rect reach(const Letterbox& box, int room_w, int room_h, const SDL_Rect& r) {
+    plan(box, room_w, room_h);
+    const auto [x0, x1] = span(cols_, r.x, r.x + r.w - 1);
+    const auto [y0, y1] = span(rows_, r.y, r.y + r.h - 1);
+    return SDL_Rect{box.x + x0, box.y + y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+
+  // Both surfaces of one format of four bytes a pixel; `rect` in window pixels, inside the box.
+  void draw(const SDL_Surface* room, SDL_Surface* out, const Letterbox& box, const SDL_Rect& rect) {
+    plan(box, room->w, room->h);
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+      const Tap& ty = rows_[std::size_t(y - box.y)];
+      const Uint32* top = row(room, ty.at);
+      const Uint32* bottom = row(room, ty.next);
+      Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + std::size_t(y) * out->pitch);
+      for (int x = rect.x; x < rect.x + rect.w; ++x) {
+        const Tap& tx = cols_[std::size_t(x - box.x)];
+        to[x] = mix(mix(top[tx.at], top[tx.next], tx.weight), mix(bottom[tx.at], bottom[tx.next], tx.weight), ty.weight);
+      }
+    }
+  }
+
+ private:
+  struct Tap {
+    int at, next;   // the two source pixels
+    Uint32 weight;  // of `next`, 0..256
+  };
+
+  static const Uint32* row(const SDL_Surface* s, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + std::size_t(y) * s->pitch);
+  }
+
+  // a and b weighed, four bytes at once in two lanes of two.
+  static Uint32 mix(Uint32 a, Uint32 b, Uint32 weight) {
+    const Uint32 keep = 256 - weight;
+    const Uint32 low = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+    const Uint32 high = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
+    return low | high;
+  }
+
+  void plan(const Letterbox& box, int room_w, int room_h) {
+    if (box.w == planned_.w && box.h == planned_.h && room_w == room_w_ && room_h == room_h_) return;
+    planned_ = box;
+    room_w_ = room_w;
+    room_h_ = room_h;
+    taps(cols_, box.w, room_w);
+    taps(rows_, box.h, room_h);
+  }
+
+  // Window pixel i samples the room at (i + 0.5) * n / out - 0.5: pixel centres on pixel centres.
+  static void taps(std::vector<Tap>& t, int out, int n) {
+    t.resize(std::size_t(std::max(0, out)));
+    for (int i = 0; i < out; ++i) {
+      const double u = std::clamp((i + 0.5) * n / out - 0.5, 0.0, double(n - 1));
+      const int at = int(u);
+      t[std::size_t(i)] = Tap{at, std::min(at + 1, n - 1), Uint32(std::lround((u - at) * 256))};
+    }
+  }
+
+  // The first and one past the last window pixel whose taps touch source pixels first..last.
+  static std::pair<int, int> span(const std::vector<Tap>& t, int first, int last) {
+    const auto begin = std::partition_point(t.begin(), t.end(), [&](const Tap& tap) { return tap.next < first; });
+    const auto end = std::partition_point(begin, t.end(), [&](const Tap& tap) { return tap.at <= last; });
+    return {int(begin - t.begin()), int(end - t.begin())};
+  }
+
+  std::vector<Tap> cols_, rows_;
+  Letterbox planned_{};
+  int room_w_ = 0, room_h_ = 0;
+};
+
 }  // namespace
 
 // A frame is recorded as a list of draw calls and drawn at its end, only when the list differs from the
@@ -391,6 +467,10 @@ struct SdlCanvas::Impl {
   bool on_window_pixels = false;  // `target` is the window's own surface
   bool window_pixels_lost = false;  // the window's surface could not be shown: bind it again
   int bound_w = 0, bound_h = 0;   // the window's size when `target` was chosen
+  LetterboxScaler scaler;
+  std::vector<SDL_Rect> letterboxed_rects;  // reused
+  SDL_Surface* letterboxed = nullptr;  // the window surface the whole picture and its bars were last put on
+  int letterboxed_w = 0, letterboxed_h = 0;
   int w = 0, h = 0;
   bool in_frame = false;
   std::unordered_map<std::string, Picture> sprites;
@@ -543,6 +623,7 @@ struct SdlCanvas::Impl {
     if (same_target && !on_window_pixels && !fits) {  // letterboxed still: the room's picture stays
       bound_w = ww;
       bound_h = wh;
+      letterboxed = nullptr;
       return;
     }
     const bool same_room = target && room_w == w && room_h == h;
@@ -563,6 +644,7 @@ struct SdlCanvas::Impl {
     bound_w = ww;
     bound_h = wh;
     window_pixels_lost = false;
+    letterboxed = nullptr;
     SDL_Surface* pixels = SDL_GetWindowSurface(window);  // frees the old window surface after a resize
     on_window_pixels = fits && pixels && pixels->w == w && pixels->h == h;
     if (on_window_pixels) {
@@ -653,10 +735,10 @@ struct SdlCanvas::Impl {
     SDL_RenderFillRect(renderer, &r);
   }
 
-  // Sends the rectangles drawn again to the window, when the frame was drawn on the window's own pixels;
-  // else the whole picture, scaled into its letterbox.
+  // Sends the rectangles drawn again to the window: as they are when the frame was drawn on the window's own
+  // pixels; else scaled into the letterbox, once the whole picture and its bars are there.
   void present_damage() {
-    if (!on_window_pixels) return present_whole();
+    if (!on_window_pixels) return present_letterboxed_damage();
     const std::vector<SDL_Rect>& rects = damage.rects();
     if (SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size())) != 0) window_pixels_lost = redraw = true;
   }
@@ -687,15 +769,43 @@ struct SdlCanvas::Impl {
       return;
     }
     SDL_Surface* pixels = SDL_GetWindowSurface(window);
+    letterboxed = nullptr;
     if (!pixels) return;
     const Letterbox box = fit_letterbox(pixels->w, pixels->h, w, h);
     if (box.x > 0 || box.y > 0 || box.w < pixels->w || box.h < pixels->h)
       SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));
     if (box.scale > 0) {
       SDL_Rect dst{box.x, box.y, box.w, box.h};
-      if (SDL_SoftStretchLinear(frame, nullptr, pixels, &dst) != 0) SDL_BlitScaled(frame, nullptr, pixels, &dst);
+      if (scalable_into(pixels)) {
+        scaler.draw(frame, pixels, box, dst);
+        letterboxed = pixels;
+        letterboxed_w = pixels->w;
+        letterboxed_h = pixels->h;
+      } else {
+        SDL_BlitScaled(frame, nullptr, pixels, &dst);
+      }
     }
     SDL_UpdateWindowSurface(window);
+  }
+
+  bool scalable_into(const SDL_Surface* pixels) const {
+    return frame && pixels->format->format == frame->format->format && pixels->format->BytesPerPixel == 4;
+  }
+
+  void present_letterboxed_damage() {
+    SDL_Surface* pixels = SDL_GetWindowSurface(window);
+    if (!pixels || pixels != letterboxed || pixels->w != letterboxed_w || pixels->h != letterboxed_h)
+      return present_whole();
+    const Letterbox box = fit_letterbox(pixels->w, pixels->h, w, h);
+    std::vector<SDL_Rect>& sent = letterboxed_rects;
+    sent.clear();
+    for (const SDL_Rect& r : damage.rects()) {
+      const SDL_Rect in_window = scaler.reach(box, w, h, r);
+      if (in_window.w <= 0 || in_window.h <= 0) continue;
+      scaler.draw(frame, pixels, box, in_window);
+      sent.push_back(in_window);
+    }
+    if (!sent.empty() && SDL_UpdateWindowSurfaceRects(window, sent.data(), int(sent.size())) != 0) letterboxed = nullptr;
   }
 
   void play(const DrawOp& op) {

@@ -1,5 +1,6 @@
 // The SDL canvas, offscreen and on a window without a GPU: what each call puts on the pixels of the shown frame.
 #include "runtime/sdl/sdl_canvas.h"
+#include "runtime/letterbox.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -460,7 +461,8 @@ TEST_F(CanvasTest, FramesDrawnWhereTheyChangedEqualFramesDrawnWhole) {
 
 // A window without a GPU is drawn on its own pixels while it is the room's size, and through a picture of
 // the room's size while it is not: in both, and across the resizes between them, it shows what the
-// offscreen canvas draws, and a resize keeps the last frame on the screen.
+// offscreen canvas draws, and a resize keeps the last frame on the screen. Letterboxed, the rectangles
+// scaled one by one make the same picture as the whole scaled at once.
 TEST_F(CanvasTest, ASoftwareWindowShowsWhatTheOffscreenCanvasDraws) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -474,16 +476,16 @@ TEST_F(CanvasTest, ASoftwareWindowShowsWhatTheOffscreenCanvasDraws) {
     // The window's pixels at a room point, through the letterbox of the window's size.
     auto window_pixel = [&](int x, int y) {
       SDL_Surface* s = SDL_GetWindowSurface(window);
-      const int scale = std::min(s->w / kW, s->h / kH);
-      const int left = (s->w - kW * scale) / 2, top = (s->h - kH * scale) / 2;
+      const rt::Letterbox box = rt::fit_letterbox(s->w, s->h, kW, kH);
+      const int wx = box.x + int((x + 0.5) * box.scale), wy = box.y + int((y + 0.5) * box.scale);
       Uint8 r = 0, g = 0, b = 0;
-      const Uint8* row = static_cast<const Uint8*>(s->pixels) + std::size_t(top + y * scale) * s->pitch;
-      SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[left + x * scale], s->format, &r, &g, &b);
+      const Uint8* row = static_cast<const Uint8*>(s->pixels) + std::size_t(wy) * s->pitch;
+      SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[wx], s->format, &r, &g, &b);
       return make_colour(r, g, b);
     };
     const struct {
       int window_w, window_h;
-    } sizes[] = {{kW, kH}, {2 * kW, kH}, {2 * kW, 2 * kH}, {kW, kH}};
+    } sizes[] = {{kW, kH}, {2 * kW, kH}, {2 * kW, 2 * kH}, {437, 251}, {kW, kH}};
     int f = 0;
     for (const auto& size : sizes) {
       if (f > 0) {
@@ -502,6 +504,13 @@ TEST_F(CanvasTest, ASoftwareWindowShowsWhatTheOffscreenCanvasDraws) {
         ASSERT_EQ(on_window->shown_frame(), shown) << "frame " << f;
         for (auto [x, y] : {std::pair{60, 40}, std::pair{245, 150}, std::pair{290, 110}})
           ASSERT_EQ(window_pixel(x, y), shown[std::size_t(y) * kW + x]) << "frame " << f << " at " << x << "," << y;
+        // Letterboxed, only the changed rectangles are scaled into the window: they match a whole picture.
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        const auto* bytes = static_cast<const Uint8*>(s->pixels);
+        const std::vector<Uint8> partly(bytes, bytes + std::size_t(s->h) * s->pitch);
+        on_window->present();
+        ASSERT_TRUE(std::equal(partly.begin(), partly.end(), static_cast<const Uint8*>(s->pixels)))
+            << "frame " << f << " in " << s->w << "x" << s->h;
       }
     }
     const long drawn = on_window->drawn_frames();
