@@ -536,11 +536,15 @@ struct SdlCanvas::Impl {
   // frame. Those pixels go when the window changes size, so the last frame is kept from them first.
   void bind_window_target(int room_w, int room_h, Colour c) {
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetWindowSizeInPixels(window, &ww, &wh);  // a window on a screen of high density has more pixels than points
     const bool fits = ww == room_w && wh == room_h;
-    if (target && room_w == w && room_h == h && !window_pixels_lost &&
-        (on_window_pixels ? fits && ww == bound_w && wh == bound_h : !fits))
+    const bool same_target = target && room_w == w && room_h == h && !window_pixels_lost;
+    if (same_target && ww == bound_w && wh == bound_h) return;
+    if (same_target && !on_window_pixels && !fits) {  // letterboxed still: the room's picture stays
+      bound_w = ww;
+      bound_h = wh;
       return;
+    }
     const bool same_room = target && room_w == w && room_h == h;
     SDL_Surface* kept = nullptr;
     if (on_window_pixels && same_room) kept = SDL_ConvertSurface(target, target->format, 0);
@@ -560,7 +564,7 @@ struct SdlCanvas::Impl {
     bound_h = wh;
     window_pixels_lost = false;
     SDL_Surface* pixels = SDL_GetWindowSurface(window);  // frees the old window surface after a resize
-    on_window_pixels = fits && pixels;
+    on_window_pixels = fits && pixels && pixels->w == w && pixels->h == h;
     if (on_window_pixels) {
       draw_on(pixels, kept, c);
     } else {
