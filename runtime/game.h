@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/canvas.h"
@@ -190,7 +191,7 @@ class Game {
   NameErrorHandler name_error_;
   std::vector<std::string> type_names_;
   std::vector<Factory> factories_;
-  std::map<std::string, TypeId> type_ids_;
+  std::unordered_map<std::string, TypeId> type_ids_;  // looked up at every creation
   std::vector<RoomDef> rooms_;
   std::map<std::string, int> room_by_name_;
   std::map<std::string, Timeline> timelines_;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cctype>
@@ -129,6 +131,20 @@ bool SdlPlatform::pointer(Game& game, bool press, double window_x, double window
   return true;
 }
 
+namespace {
+// The file descriptor of the window's X server connection; -1 when the window is not on X.
+int x_connection(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display)
+    return ConnectionNumber(info.info.x11.display);
+#endif
+  (void)window;
+  return -1;
+}
+}  // namespace
+
 bool SdlPlatform::pump(Game& game) {
   if (!window_) return true;
   // The frame clock starts with the first frame: a first frame slower than a period (it loads the
@@ -178,19 +194,38 @@ void SdlPlatform::pace(Game& game, int fps) {
   double now = double(SDL_GetTicks64());
   if (next_tick_ == 0 || now - next_tick_ > kMaxFramesBehind * period) next_tick_ = now;
   next_tick_ += period;
-  SDL_Event e;
+  if (x_connection_ == kNotAsked) x_connection_ = x_connection(window_);
   while (open_ && now < next_tick_) {
-    const int wait = int(std::ceil(next_tick_ - now));
-    if (!SDL_WaitEventTimeout(&e, wait)) {  // the frame is due; SDL read the events when the wait began
-      events_read_ = true;
+    const Wait w = wait_for_events(game, int(std::ceil(next_tick_ - now)));
+    if (w == Wait::kDue) {
+      events_read_ = true;  // the events were read as the wait began, and none came during it
       return;
     }
-    if (handle(game, e)) {
+    if (w == Wait::kPress) {
       next_tick_ = double(SDL_GetTicks64());  // the frames go on from the press's frame
       return;
     }
     now = double(SDL_GetTicks64());
   }
+}
+
+// On X the wait is a poll of the server's connection once SDL has read the events: SDL's own wait reads the
+// connection again before and after it (14 reads a frame at rest instead of 4). Elsewhere SDL waits.
+SdlPlatform::Wait SdlPlatform::wait_for_events(Game& game, int ms) {
+  SDL_Event e;
+  if (x_connection_ < 0) {
+    if (!SDL_WaitEventTimeout(&e, ms)) return Wait::kDue;
+    return handle(game, e) ? Wait::kPress : Wait::kEvents;
+  }
+  SDL_PumpEvents();  // also sends what the frame drew to the server
+  bool any = false;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    if (handle(game, e)) return Wait::kPress;  // the rest wait for the frame's own reading
+    any = true;
+  }
+  if (any) return Wait::kEvents;
+  pollfd server{x_connection_, POLLIN, 0};
+  return poll(&server, 1, ms) == 0 ? Wait::kDue : Wait::kEvents;  // data, or a signal: read what came
 }
 
 }  // namespace rt

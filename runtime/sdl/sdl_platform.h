@@ -62,10 +62,15 @@ class SdlPlatform {
   std::unique_ptr<AudioBackend> audio_;
   // Applies one event; true for a press that reached the room.
   bool handle(Game& game, const SDL_Event& e);
+  enum class Wait { kDue, kPress, kEvents };
+  // Waits up to `ms` for events and handles those that came: the frame is due, a press came, or other events.
+  Wait wait_for_events(Game& game, int ms);
 
   std::optional<std::int64_t> finger_;  // the finger that drives the pointer, while it is down
   double next_tick_ = 0;      // when the next frame is due, in milliseconds
   bool open_ = true;          // false once the player closed the window
+  static constexpr int kNotAsked = -2;
+  int x_connection_ = kNotAsked;  // the X server's connection, polled in the frame wait; -1 off X
   bool events_read_ = false;  // the frame wait ran out with every event read: the next pump has none to read
 };
 
