@@ -925,7 +925,11 @@ struct SdlCanvas::Impl {
       return it->second;
     }
     Picture p;
-    if (SDL_Surface* pixels = to_argb(IMG_Load(s.file.c_str()))) {
+    SDL_Surface* loaded = IMG_Load(s.file.c_str());
+    if (target && loaded && without_alpha(loaded)) {
+      p = opaque_picture(loaded);  // straight into the target's format: a picture with no alpha is opaque
+      SDL_FreeSurface(loaded);
+    } else if (SDL_Surface* pixels = to_argb(loaded)) {
       p = target ? surface_picture(pixels) : picture_of(pixels);
       SDL_FreeSurface(pixels);
     }
@@ -934,13 +938,25 @@ struct SdlCanvas::Impl {
     return sprites[s.name] = p;
   }
 
-  Picture surface_picture(SDL_Surface* pixels) {
+  static bool without_alpha(const SDL_Surface* s) {
+    return s->format->Amask == 0 && s->format->BitsPerPixel >= 24 && !SDL_HasColorKey(const_cast<SDL_Surface*>(s));
+  }
+
+  Picture opaque_picture(SDL_Surface* pixels) {
     Picture p;
-    p.opaque = opaque(pixels);
-    p.surface = p.opaque ? SDL_ConvertSurface(pixels, target->format, 0) : SDL_DuplicateSurface(pixels);
+    p.opaque = true;
+    p.surface = SDL_ConvertSurface(pixels, target->format, 0);
+    if (p.surface) SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_BLEND);
+    return p;
+  }
+
+  Picture surface_picture(SDL_Surface* pixels) {
+    if (opaque(pixels)) return opaque_picture(pixels);
+    Picture p;
+    p.surface = SDL_DuplicateSurface(pixels);
     if (!p.surface) return p;
     SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_BLEND);
-    if (!p.opaque) SDL_SetSurfaceRLE(p.surface, 1);
+    SDL_SetSurfaceRLE(p.surface, 1);
     return p;
   }
 
