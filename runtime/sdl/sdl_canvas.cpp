@@ -597,9 +597,7 @@ struct SdlCanvas::Impl {
   // The software renderer is bound to the surface it draws on, so a new surface takes a new renderer and
   // the pictures are loaded again for it. `kept`, when of the room's size, is the picture it starts with.
   void draw_on(SDL_Surface* surface, SDL_Surface* kept, Colour c) {
-    drop_textures();
-    if (renderer) SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
+    release_renderer();
     target = surface;
     if (kept && kept->w == w && kept->h == h) {
       SDL_BlitSurface(kept, nullptr, target, nullptr);
@@ -610,6 +608,13 @@ struct SdlCanvas::Impl {
     renderer = SDL_CreateSoftwareRenderer(target);
     if (!renderer) throw std::runtime_error(std::string("software renderer: ") + SDL_GetError());
     redraw = true;
+  }
+
+  // The textures go with the renderer that made them.
+  void release_renderer() {
+    drop_textures();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
   }
 
   // A software window draws on its own pixels while it is the room's size: nothing is copied to show a
@@ -629,9 +634,7 @@ struct SdlCanvas::Impl {
     const bool same_room = target && room_w == w && room_h == h;
     SDL_Surface* kept = nullptr;
     if (on_window_pixels && same_room) kept = SDL_ConvertSurface(target, target->format, 0);
-    drop_textures();
-    if (renderer) SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
+    release_renderer();  // before the surface it draws on goes
     if (!on_window_pixels && same_room) {
       kept = frame;
       SDL_SetSurfaceBlendMode(kept, SDL_BLENDMODE_NONE);
@@ -906,7 +909,7 @@ struct SdlCanvas::Impl {
 
   Picture picture_of(SDL_Surface* pixels) {
     const bool whole = opaque(pixels);
-    // An opaque picture in the target's own format is copied row by row, with no conversion.
+    // An opaque picture in the target's own format is copied without converting its pixels.
     SDL_Surface* same = whole && target && target->format->format != pixels->format->format
                             ? SDL_ConvertSurface(pixels, target->format, 0)
                             : nullptr;
