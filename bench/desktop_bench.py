@@ -11,7 +11,7 @@ Prints, each the median of five runs after a warm-up run:
     (and, with --long, after 10 minutes of a level);
   - press-to-sound: from a press injected on a note-name button to the moment the first non-silent sample of
     its answer sound is mixed, through SDL's disk audio driver, with every other sound silenced (a real
-    device adds its own buffer, one mixing buffer of 256 frames: 5.8 ms).
+    device adds its own buffer, one mixing buffer of 512 frames: 11.6 ms).
 
 usage: bench/desktop_bench.py [--binary build/velmo] [--assets build/assets] [--long] [--runs 5]
 """

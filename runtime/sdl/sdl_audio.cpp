@@ -24,7 +24,7 @@ constexpr int kRate = 44100;
 constexpr int kMixChannels = 2;  // every sound is mixed as 16-bit stereo at kRate
 constexpr int kDecodeNice = 10;
 constexpr int kDecodeAheadFrames = 4096;  // 93 ms of a streamed track, 16 KiB
-constexpr int kLargerBuffers[] = {SdlAudio::kBufferFrames, 512, 1024, 2048};  // for devices that refuse smaller
+constexpr int kLargerBuffers[] = {SdlAudio::kBufferFrames, 1024, 2048};  // for devices that refuse smaller
 
 std::string read_file(const std::string& file) {
   std::ifstream in(file, std::ios::binary);

@@ -23,8 +23,9 @@ class SilentAudio;
 
 class SdlAudio : public AudioBackend {
  public:
-  // Frames of the mixing buffer asked of the device: 256 at 44.1 kHz is under 6 ms.
-  static constexpr int kBufferFrames = 256;
+  // Frames of the mixing buffer asked of the device: 512 at 44.1 kHz is 11.6 ms, so a press is heard within
+  // about 6 ms on average, and the device's thread wakes 86 times a second instead of 172.
+  static constexpr int kBufferFrames = 512;
   // Sounds at least this long (by the manifest) play from their Ogg bytes instead of being held decoded.
   static constexpr double kStreamFromMs = 5000;
 
