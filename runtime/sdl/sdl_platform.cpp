@@ -24,6 +24,7 @@ namespace rt {
 namespace {
 constexpr int kMinWindowW = 256, kMinWindowH = 192;
 constexpr int kMaxFramesBehind = 5;  // after a stall, start pacing afresh instead of racing to catch up
+constexpr double kLongestUnread = 250;  // ms: the longest the X connection goes unread at rest
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
 
 // A GPU shows as a DRM device; without one, whatever GL there is runs on the processor.
@@ -117,7 +118,9 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::set_window_size(int w, int h) {
-  if (window_) SDL_SetWindowSize(window_, w, h);
+  if (!window_) return;
+  SDL_SetWindowSize(window_, w, h);
+  quiet_ = false;  // SDL may have read the server's answer, and kept what came with it
 }
 
 bool SdlPlatform::pointer(Game& game, bool press, double window_x, double window_y) {
@@ -217,7 +220,13 @@ SdlPlatform::Wait SdlPlatform::wait_for_events(Game& game, int ms) {
     if (!SDL_WaitEventTimeout(&e, ms)) return Wait::kDue;
     return handle(game, e) ? Wait::kPress : Wait::kEvents;
   }
-  SDL_PumpEvents();  // also sends what the frame drew to the server
+  const double now = double(SDL_GetTicks64());
+  if (server_may_have_sent(now)) {
+    SDL_PumpEvents();  // also sends what the frame drew to the server
+    read_at_ = now;
+    shown_at_read_ = canvas_->drawn_frames();
+  }
+  quiet_ = false;
   bool any = false;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     if (handle(game, e)) return Wait::kPress;  // the rest wait for the frame's own reading
@@ -225,7 +234,17 @@ SdlPlatform::Wait SdlPlatform::wait_for_events(Game& game, int ms) {
   }
   if (any) return Wait::kEvents;
   pollfd server{x_connection_, POLLIN, 0};
-  return poll(&server, 1, ms) == 0 ? Wait::kDue : Wait::kEvents;  // data, or a signal: read what came
+  if (poll(&server, 1, ms) != 0) return Wait::kEvents;  // data, or a signal: read what came
+  quiet_ = true;
+  return Wait::kDue;
+}
+
+// Reading the connection is most of a frame at rest, and after a quiet wait there is nothing to read:
+// nothing came, and nothing read the connection since. Showing a frame does (Xlib reads while it syncs,
+// and may keep events it found), and SDL keeps its own clocks there, such as the screen saver's: so it is
+// read after any wait that saw something, after a frame was shown, and at least four times a second.
+bool SdlPlatform::server_may_have_sent(double now) const {
+  return !quiet_ || canvas_->drawn_frames() != shown_at_read_ || now - read_at_ >= kLongestUnread;
 }
 
 }  // namespace rt

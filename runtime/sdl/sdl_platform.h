@@ -65,6 +65,7 @@ class SdlPlatform {
   enum class Wait { kDue, kPress, kEvents };
   // Waits up to `ms` for events and handles those that came: the frame is due, a press came, or other events.
   Wait wait_for_events(Game& game, int ms);
+  bool server_may_have_sent(double now) const;
 
   std::optional<std::int64_t> finger_;  // the finger that drives the pointer, while it is down
   double next_tick_ = 0;      // when the next frame is due, in milliseconds
@@ -72,6 +73,9 @@ class SdlPlatform {
   static constexpr int kNotAsked = -2;
   int x_connection_ = kNotAsked;  // the X server's connection, polled in the frame wait; -1 off X
   bool events_read_ = false;  // the frame wait ran out with every event read: the next pump has none to read
+  bool quiet_ = false;        // the last frame wait on X ran out with nothing come from the server
+  double read_at_ = 0;        // when SDL last read the X server's connection, in milliseconds
+  long shown_at_read_ = -1;   // the canvas's frames shown by then
 };
 
 }  // namespace rt
