@@ -201,7 +201,7 @@ void SdlPlatform::pace(Game& game, int fps) {
   while (open_ && now < next_tick_) {
     const Wait w = wait_for_events(game, int(std::ceil(next_tick_ - now)));
     if (w == Wait::kDue) {
-      events_read_ = true;  // the events were read as the wait began, and none came during it
+      events_read_ = true;  // none were waiting as the wait began, and none came during it
       return;
     }
     if (w == Wait::kPress) {
