@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "runtime/letterbox.h"
+#include "runtime/sdl/x_window_pixels.h"
 
 namespace rt {
 
@@ -465,6 +466,7 @@ struct SdlCanvas::Impl {
   SDL_Texture* shown = nullptr;   // in a window, with an accelerated renderer
   bool software_window = false;   // a window drawn by the software renderer
   bool on_window_pixels = false;  // `target` is the window's own surface
+  std::unique_ptr<XWindowPixels> x_pixels;  // that surface, when shared with the X server; else SDL's
   bool window_pixels_lost = false;  // the window's surface could not be shown: bind it again
   int bound_w = 0, bound_h = 0;   // the window's size when `target` was chosen
   LetterboxScaler scaler;
@@ -648,7 +650,10 @@ struct SdlCanvas::Impl {
     bound_h = wh;
     window_pixels_lost = false;
     letterboxed = nullptr;
-    SDL_Surface* pixels = SDL_GetWindowSurface(window);  // frees the old window surface after a resize
+    x_pixels.reset();
+    if (fits) x_pixels = XWindowPixels::open(window, w, h);
+    // SDL's own surface: SDL frees the old one after a resize.
+    SDL_Surface* pixels = x_pixels ? x_pixels->surface() : SDL_GetWindowSurface(window);
     on_window_pixels = fits && pixels && pixels->w == w && pixels->h == h;
     if (on_window_pixels) {
       draw_on(pixels, kept, c);
@@ -743,6 +748,7 @@ struct SdlCanvas::Impl {
   void present_damage() {
     if (!on_window_pixels) return present_letterboxed_damage();
     const std::vector<SDL_Rect>& rects = damage.rects();
+    if (x_pixels) return x_pixels->show(rects.data(), int(rects.size()));
     if (SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size())) != 0) window_pixels_lost = redraw = true;
   }
 
@@ -767,6 +773,10 @@ struct SdlCanvas::Impl {
 
   void present_software() {
     bind_window_target(w, h, last_background);
+    if (x_pixels) {
+      const SDL_Rect all{0, 0, w, h};
+      return x_pixels->show(&all, 1);
+    }
     if (on_window_pixels) {
       if (SDL_UpdateWindowSurface(window) != 0) window_pixels_lost = redraw = true;
       return;

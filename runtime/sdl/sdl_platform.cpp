@@ -240,9 +240,10 @@ SdlPlatform::Wait SdlPlatform::wait_for_events(Game& game, int ms) {
 }
 
 // Reading the connection is most of a frame at rest, and after a quiet wait there is nothing to read:
-// nothing came, and nothing read the connection since. Showing a frame does (Xlib reads while it syncs,
-// and may keep events it found), and SDL keeps its own clocks there, such as the screen saver's: so it is
-// read after any wait that saw something, after a frame was shown, and at least four times a second.
+// nothing came, and nothing read the connection since. Showing a frame may read it (Xlib reads while SDL's
+// window surface syncs, and while it waits to send, and may keep events it found), and SDL keeps its own
+// clocks there, such as the screen saver's: so it is read after any wait that saw something, after a frame
+// was shown, and at least four times a second.
 bool SdlPlatform::server_may_have_sent(double now) const {
   return !quiet_ || canvas_->drawn_frames() != shown_at_read_ || now - read_at_ >= kLongestUnread;
 }

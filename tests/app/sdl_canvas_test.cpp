@@ -3,16 +3,31 @@
 #include "runtime/letterbox.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+#if defined(VELMO_X_SHM)
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 namespace {
 
@@ -459,29 +474,109 @@ TEST_F(CanvasTest, FramesDrawnWhereTheyChangedEqualFramesDrawnWhole) {
   }
 }
 
+// What the player sees of a window: its pixels, row by row, and its size.
+struct WindowPicture {
+  int w = 0, h = 0;
+  std::vector<Colour> pixels;
+  Colour at(int x, int y) const { return pixels.at(std::size_t(y) * w + x); }
+  bool operator==(const WindowPicture&) const = default;
+};
+using LookAtWindow = std::function<WindowPicture(SDL_Window*)>;
+
+// On SDL's dummy driver the window's surface is all there is to see.
+WindowPicture window_surface(SDL_Window* window) {
+  SDL_Surface* s = SDL_GetWindowSurface(window);
+  WindowPicture p{s->w, s->h, {}};
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + std::size_t(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r = 0, g = 0, b = 0;
+      SDL_GetRGB(row[x], s->format, &r, &g, &b);
+      p.pixels.push_back(make_colour(r, g, b));
+    }
+  }
+  return p;
+}
+
+#if defined(VELMO_X_SHM)
+// On X, what the server holds in the window: only what was sent to it.
+WindowPicture x_window(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  WindowPicture p;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return p;
+  SDL_GetWindowSizeInPixels(window, &p.w, &p.h);
+  XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, unsigned(p.w), unsigned(p.h), AllPlanes,
+                            ZPixmap);
+  if (!image) return p;
+  const auto channel = [](unsigned long pixel, unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) mask >>= 1, ++shift;
+    return int((pixel >> shift) & mask);
+  };
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x) {
+      const unsigned long v = XGetPixel(image, x, y);
+      p.pixels.push_back(make_colour(channel(v, image->red_mask), channel(v, image->green_mask), channel(v, image->blue_mask)));
+    }
+  XDestroyImage(image);
+  return p;
+}
+#endif
+
+// A virtual X server of the test's own, on a display it picks itself; none without Xvfb.
+class VirtualX {
+ public:
+  VirtualX() {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, ready[1], 3);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
+                    const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), const_cast<char*>("-screen"),
+                    const_cast<char*>("0"), const_cast<char*>("1024x768x24"), nullptr};
+    if (posix_spawnp(&pid_, "Xvfb", &files, nullptr, argv, environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&files);
+    close(ready[1]);
+    // Xvfb writes its display's number once it listens; end of file if it could not start.
+    std::string number;
+    char c = 0;
+    while (pid_ > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~VirtualX() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
 // A window without a GPU is drawn on its own pixels while it is the room's size, and through a picture of
 // the room's size while it is not: in both, and across the resizes between them, it shows what the
 // offscreen canvas draws, and a resize keeps the last frame on the screen. Letterboxed, the rectangles
 // scaled one by one make the same picture as the whole scaled at once.
-TEST_F(CanvasTest, ASoftwareWindowShowsWhatTheOffscreenCanvasDraws) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+void shows_what_the_offscreen_canvas_draws(CanvasTest& t, const LookAtWindow& look) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Window* window = SDL_CreateWindow("test", 0, 0, kW, kH, 0);
   ASSERT_NE(window, nullptr) << SDL_GetError();
   {
-    auto on_window = rt::SdlCanvas::on_window(window, assets, true, kW, kH);
+    auto on_window = rt::SdlCanvas::on_window(window, t.assets, true, kW, kH);
     on_window->background = kWhite;
     on_window->set_font("fontTest");
     EXPECT_EQ(on_window->renderer_name(), "software");
     // The window's pixels at a room point, through the letterbox of the window's size.
     auto window_pixel = [&](int x, int y) {
-      SDL_Surface* s = SDL_GetWindowSurface(window);
-      const rt::Letterbox box = rt::fit_letterbox(s->w, s->h, kW, kH);
-      const int wx = box.x + int((x + 0.5) * box.scale), wy = box.y + int((y + 0.5) * box.scale);
-      Uint8 r = 0, g = 0, b = 0;
-      const Uint8* row = static_cast<const Uint8*>(s->pixels) + std::size_t(wy) * s->pitch;
-      SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[wx], s->format, &r, &g, &b);
-      return make_colour(r, g, b);
+      const WindowPicture p = look(window);
+      const rt::Letterbox box = rt::fit_letterbox(p.w, p.h, kW, kH);
+      return p.at(box.x + int((x + 0.5) * box.scale), box.y + int((y + 0.5) * box.scale));
     };
     const struct {
       int window_w, window_h;
@@ -498,30 +593,49 @@ TEST_F(CanvasTest, ASoftwareWindowShowsWhatTheOffscreenCanvasDraws) {
       }
       for (int i = 0; i < 12; ++i, ++f) {
         on_window->begin_frame(kW, kH);
-        busy_frame(*on_window, assets, f);
+        busy_frame(*on_window, t.assets, f);
         on_window->end_frame();
-        frame([&](rt::Canvas& cv) { busy_frame(cv, assets, f); });
-        ASSERT_EQ(on_window->shown_frame(), shown) << "frame " << f;
+        t.frame([&](rt::Canvas& cv) { busy_frame(cv, t.assets, f); });
+        ASSERT_EQ(on_window->shown_frame(), t.shown) << "frame " << f;
         for (auto [x, y] : {std::pair{60, 40}, std::pair{245, 150}, std::pair{290, 110}})
-          ASSERT_EQ(window_pixel(x, y), shown[std::size_t(y) * kW + x]) << "frame " << f << " at " << x << "," << y;
-        // Letterboxed, only the changed rectangles are scaled into the window: they match a whole picture.
-        SDL_Surface* s = SDL_GetWindowSurface(window);
-        const auto* bytes = static_cast<const Uint8*>(s->pixels);
-        const std::vector<Uint8> partly(bytes, bytes + std::size_t(s->h) * s->pitch);
+          ASSERT_EQ(window_pixel(x, y), t.shown[std::size_t(y) * kW + x]) << "frame " << f << " at " << x << "," << y;
+        // Only the changed rectangles were sent (and scaled, letterboxed): they make the whole picture.
+        const WindowPicture partly = look(window);
         on_window->present();
-        ASSERT_TRUE(std::equal(partly.begin(), partly.end(), static_cast<const Uint8*>(s->pixels)))
-            << "frame " << f << " in " << s->w << "x" << s->h;
+        ASSERT_TRUE(partly == look(window)) << "frame " << f << " in " << partly.w << "x" << partly.h;
       }
     }
     const long drawn = on_window->drawn_frames();
     on_window->begin_frame(kW, kH);
-    busy_frame(*on_window, assets, f - 1);
+    busy_frame(*on_window, t.assets, f - 1);
     on_window->end_frame();
     EXPECT_EQ(on_window->drawn_frames(), drawn) << "the same calls draw nothing";
   }
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+TEST_F(CanvasTest, ASoftwareWindowShowsWhatTheOffscreenCanvasDraws) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  shows_what_the_offscreen_canvas_draws(*this, window_surface);
+}
+
+#if defined(VELMO_X_SHM)
+// On X the window's pixels are shared with the server and sent without waiting on it: the server shows
+// every frame, whole, and after every resize.
+TEST_F(CanvasTest, AWindowOnXShowsWhatTheOffscreenCanvasDraws) {
+#if defined(__SANITIZE_ADDRESS__)
+  // SDL's X11 and D-Bus libraries keep a few allocations to the end, some in libraries unloaded by then;
+  // the sanitizer still checks every access of the test.
+  __lsan::ScopedDisabler keep_theirs;
+#endif
+  VirtualX x;
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  shows_what_the_offscreen_canvas_draws(*this, x_window);
+}
+#endif
 
 // A title that wobbles over a still screen costs the title's box, not the screen.
 TEST_F(CanvasTest, AWobblingTextIsDrawnAgainInItsBoxAlone) {
