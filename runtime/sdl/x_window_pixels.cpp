@@ -21,14 +21,13 @@ int note_x_error(Display*, XErrorEvent*) {
   return 0;
 }
 
-// Runs `request` and waits for the server's answer: false if the server refused it. A server that cannot see
-// our memory (another machine) refuses the attach, and Xlib's default would end the game for it.
-template <typename Request>
-bool accepted(Display* display, Request request) {
+// Attaches the memory and waits for the server's answer: false if it refused. A server that cannot see our
+// memory (on another machine) refuses, and Xlib's default for that error would end the game.
+bool attached_by_server(Display* display, XShmSegmentInfo* segment) {
   XSync(display, False);  // errors of earlier requests go to the handler they were made under
   x_error = false;
   auto* before = XSetErrorHandler(note_x_error);
-  const bool sent = request();
+  const bool sent = XShmAttach(display, segment) != 0;
   XSync(display, False);
   XSetErrorHandler(before);
   return sent && !x_error;
@@ -71,7 +70,7 @@ struct XWindowPixels::Shared {
     }
     segment.shmaddr = image->data = static_cast<char*>(at);
     segment.readOnly = False;
-    attached = accepted(display, [&] { return XShmAttach(display, &segment) != 0; });
+    attached = attached_by_server(display, &segment);
     // Marked for removal at once: it goes when both sides have let go, even if the game does not end well.
     shmctl(segment.shmid, IPC_RMID, nullptr);
     if (!attached) return false;
