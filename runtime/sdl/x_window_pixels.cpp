@@ -40,6 +40,7 @@ struct XWindowPixels::Shared {
   XShmSegmentInfo segment{};
   XImage* image = nullptr;
   GC gc = nullptr;
+  Uint32 format = SDL_PIXELFORMAT_UNKNOWN;  // of the image's pixels, as SDL names it
   bool attached = false;
 
   ~Shared() {
@@ -61,6 +62,9 @@ struct XWindowPixels::Shared {
     image = XShmCreateImage(display, a.visual, unsigned(a.depth), ZPixmap, nullptr, &segment, unsigned(w), unsigned(h));
     if (!image || image->bits_per_pixel != 32 || image->byte_order != (SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst))
       return false;
+    // Known before any memory is shared: a visual SDL cannot draw on is left to SDL's own surface.
+    format = SDL_MasksToPixelFormatEnum(32, Uint32(image->red_mask), Uint32(image->green_mask), Uint32(image->blue_mask), 0);
+    if (format == SDL_PIXELFORMAT_UNKNOWN) return false;
     segment.shmid = shmget(IPC_PRIVATE, std::size_t(image->bytes_per_line) * std::size_t(h), IPC_CREAT | 0600);
     if (segment.shmid < 0) return false;
     void* at = shmat(segment.shmid, nullptr, 0);
@@ -90,9 +94,7 @@ std::unique_ptr<XWindowPixels> XWindowPixels::open(SDL_Window* window, int w, in
   shared->window = info.info.x11.window;
   if (!shared->open(w, h)) return nullptr;
   const XImage& im = *shared->image;
-  const Uint32 format = SDL_MasksToPixelFormatEnum(32, Uint32(im.red_mask), Uint32(im.green_mask), Uint32(im.blue_mask), 0);
-  if (format == SDL_PIXELFORMAT_UNKNOWN) return nullptr;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(im.data, w, h, 32, im.bytes_per_line, format);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(im.data, w, h, 32, im.bytes_per_line, shared->format);
   if (!surface) return nullptr;
   return std::unique_ptr<XWindowPixels>(new XWindowPixels(std::move(shared), surface));
 }
