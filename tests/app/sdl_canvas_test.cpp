@@ -522,7 +522,6 @@ WindowPicture x_window(SDL_Window* window) {
   XDestroyImage(image);
   return p;
 }
-#endif
 
 // A virtual X server of the test's own, on a display it picks itself; none without Xvfb.
 class VirtualX {
@@ -558,6 +557,7 @@ class VirtualX {
   pid_t pid_ = -1;
   std::string display_;
 };
+#endif
 
 // A window without a GPU is drawn on its own pixels while it is the room's size, and through a picture of
 // the room's size while it is not: in both, and across the resizes between them, it shows what the
